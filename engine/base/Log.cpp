@@ -1,0 +1,27 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace eng {
+
+namespace {
+std::mutex logMutex;
+}
+
+void log(const char* format, ...) {
+    char line[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::fprintf(stderr, "%s\n", line);
+}
+
+void logAssertion(const char* file, const char* function, int line) {
+    log("%s function:%s line:%d", file, function, line);
+}
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the normal and the sanitizer build, and runs every suite in both.
+# Usage: scripts/test.sh [dev|asan]   (default: both)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+presets=("$@")
+[ ${#presets[@]} -eq 0 ] && presets=(dev asan)
+for p in "${presets[@]}"; do
+  echo "== $p: configure and build"
+  cmake --preset "$p" >/dev/null
+  cmake --build --preset "$p"
+  echo "== $p: test"
+  ctest --preset "$p"
+done
