@@ -1,8 +1,8 @@
 #pragma once
-// One embedded Java VM for the whole test process, started on first use with the Java side's jars
-// (glyphfall.jar and the recording classes of glyphfall-tests.jar) on its class path, and handed
-// to the engine's JNI utility as JNI_OnLoad would. A process can start a JVM only once, so it is
-// never destroyed.
+// One embedded Java VM for the whole test process, started on first use with the Java side
+// (build/<preset>/java/classes) and the recording test classes (java/test-classes) on its class
+// path, and handed to the engine's JNI utility as JNI_OnLoad would. A process can start a JVM
+// only once, so it is never destroyed.
 
 #include <jni.h>
 
