@@ -50,6 +50,12 @@ NodeLoader* NodeLoader::loader() {
 
 Node* NodeLoader::createNode(Node* parent, SceneFileReader* reader) { return Node::create(); }
 
+bool NodeLoader::onHandleMenuItemSelector(Node* node, MenuHandler handler, SceneFileReader* reader) { return false; }
+
+bool NodeLoader::onHandleControlSelector(Node* node, ControlHandler handler, int events, SceneFileReader* reader) {
+    return false;
+}
+
 bool NodeLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
                                   SceneFileReader* reader) {
     float a = 0, b = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/scenefile/SceneFileOwner.h"
 
 namespace eng {
 
@@ -26,6 +27,12 @@ public:
     // the wrong type is logged through reader->warn() and skipped (still returns true).
     virtual bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
                                   SceneFileReader* reader);
+
+    // Hands a resolved menu-item handler to the node; false (logged by the reader) when the
+    // node's kind takes none. Menu item loaders override it.
+    virtual bool onHandleMenuItemSelector(Node* node, MenuHandler handler, SceneFileReader* reader);
+    // The same for control buttons; `events` is the file's mask of control events.
+    virtual bool onHandleControlSelector(Node* node, ControlHandler handler, int events, SceneFileReader* reader);
 
 protected:
     NodeLoader() = default;

@@ -128,6 +128,18 @@ Node* SceneFileReader::readNode(const Json::Value& object, Node* parent) {
     } else if (!properties.isNull()) {
         warn("\"properties\" is not an object");
     }
+    if (object.isMember("selector")) {
+        if (MenuHandler handler = resolveMenuItemSelector(object["selector"]))
+            if (!loader->onHandleMenuItemSelector(node, std::move(handler), this))
+                warn("a %s takes no \"selector\"", className.c_str());
+    }
+    if (object.isMember("controlSelector")) {
+        const Json::Value& selector = object["controlSelector"];
+        int events = selector.isObject() && selector["events"].isInt() ? selector["events"].asInt() : 0;
+        if (ControlHandler handler = resolveControlSelector(selector))
+            if (!loader->onHandleControlSelector(node, std::move(handler), events, this))
+                warn("a %s takes no \"controlSelector\"", className.c_str());
+    }
     if (object.isMember("member")) bindMember(node, object["member"]);
 
     const Json::Value& children = object["children"];

@@ -132,7 +132,10 @@ TEST_F(HttpClientTest, PostSendsBodyAndHeaderLines) {
 
 TEST_F(HttpClientTest, TargetIsRetainedUntilItsAnswerArrives) {
     auto receiver = send(server.url("/ok"), "kept");
+    eng::AutoreleasePool::getInstance()->drain();
+    // Ours and the request's.
     unsigned whileWaiting = receiver->getReferenceCount();
+    EXPECT_EQ(whileWaiting, 2u);
     runFramesUntilDelivered();
     EXPECT_EQ(receiver->calls, 1);
     // The client's hold is gone once the answer is delivered.
@@ -151,6 +154,7 @@ TEST_F(HttpClientTest, ReadTimeoutEndsAStalledRequest) {
 TEST_F(HttpClientTest, ShutdownWithRequestsInFlightReleasesThemUnanswered) {
     auto slow = send(server.url("/slow"), "slow");
     auto ok = send(server.url("/ok"), "ok");
+    eng::AutoreleasePool::getInstance()->drain();
     unsigned held = slow->getReferenceCount();
     // Let the quick answer reach the main-thread queue without running a frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
