@@ -15,8 +15,15 @@ enum Phase { kBegan, kMoved, kEnded, kCancelled };
 }
 
 SdlGLView* SdlGLView::create(const std::string& title, int width, int height, bool resizable) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("PLATFORM: no video (%s)", SDL_GetError());
+        return nullptr;
+    }
+    // One extra hold on the GL library for the life of the process: SDL unloads it when its last
+    // GL window closes, and a driver unloaded and loaded again per view leaks its state.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) {
+        log("PLATFORM: no GL library (%s)", SDL_GetError());
         return nullptr;
     }
     auto* view = new SdlGLView();
@@ -41,10 +48,9 @@ SdlGLView* SdlGLView::create(const std::string& title, int width, int height, bo
     return view;
 }
 
-SdlGLView::~SdlGLView() {
-    end();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+// SDL's video stays initialised for the life of the process: quitting it unloads the GL driver,
+// and views are opened again after a context loss or in tests.
+SdlGLView::~SdlGLView() { end(); }
 
 bool SdlGLView::createContext() {
     context_ = SDL_GL_CreateContext(window_);
