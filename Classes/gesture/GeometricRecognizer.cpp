@@ -6,6 +6,10 @@
 #include <numbers>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gesture/SampleGestures.h"
 
 namespace FingerRecognizer {
@@ -20,17 +24,35 @@ inline double distance(const Point2D& a, const Point2D& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// Adds the distances of the point pairs [i, i + count) to `sum`, in order. Two pairs share one
+// vector square root where the machine has one; the sum is the same as adding one by one.
+inline double addDistances(const Point2D* a, const Point2D* b, size_t i, size_t count, double sum) {
+    const size_t end = i + count;
+#if defined(__SSE2__)
+    static_assert(sizeof(Point2D) == 2 * sizeof(double));
+    for (; i + 1 < end; i += 2) {
+        const __m128d d0 = _mm_sub_pd(_mm_loadu_pd(&b[i].x), _mm_loadu_pd(&a[i].x));
+        const __m128d d1 = _mm_sub_pd(_mm_loadu_pd(&b[i + 1].x), _mm_loadu_pd(&a[i + 1].x));
+        const __m128d sq0 = _mm_mul_pd(d0, d0), sq1 = _mm_mul_pd(d1, d1);
+        // (dx0^2 + dy0^2, dx1^2 + dy1^2)
+        const __m128d r = _mm_sqrt_pd(_mm_add_pd(_mm_unpacklo_pd(sq0, sq1), _mm_unpackhi_pd(sq0, sq1)));
+        sum += _mm_cvtsd_f64(r);
+        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+    }
+#endif
+    for (; i < end; ++i) sum += distance(a[i], b[i]);
+    return sum;
+}
+
 // pathDistance over n point pairs, giving up (with +infinity) as soon as the running mean shows the
 // result cannot come out below `bound`: the terms are non-negative, so the sum never shrinks.
 // Whenever the result is below `bound` it is bit-identical to pathDistance.
 double boundedPathDistance(const Point2D* a, const Point2D* b, size_t n, double bound) {
-    constexpr size_t kBlock = 16;
+    constexpr size_t kBlock = 8;
     const double count = static_cast<double>(n);
     double sum = 0.0;
-    size_t i = 0;
-    while (i < n) {
-        const size_t end = std::min(n, i + kBlock);
-        for (; i < end; ++i) sum += distance(a[i], b[i]);
+    for (size_t i = 0; i < n; i += kBlock) {
+        sum = addDistances(a, b, i, std::min(kBlock, n - i), sum);
         if (sum / count >= bound) return std::numeric_limits<double>::infinity();
     }
     return sum / count;
@@ -76,12 +98,12 @@ void GeometricRecognizer::loadTemplates() {
 GestureMatch GeometricRecognizer::recognize(const Path2D& points) const {
     if (templates_.empty() || points.empty()) return {INPUT_KIND_UNKNOWN, 1.0};
 
-    const Path2D candidate = normalizePath(points);
+    Path2D candidate = normalizePath(points);
     // Without a rotation search both golden-section probes sit at angle 0 and the search loop never
     // runs, so each template costs one path distance against the candidate rotated by 0, which is
     // the same for every template.
     const bool searchRotation = searchHalfRange_ != 0.0;
-    const Path2D atZero = searchRotation ? Path2D() : rotateBy(candidate, 0.0);
+    if (!searchRotation) rotateInPlace(candidate, 0.0);
 
     double best = kLargest;
     int bestIndex = -1;
@@ -91,8 +113,8 @@ GestureMatch GeometricRecognizer::recognize(const Path2D& points) const {
         if (searchRotation) {
             d = distanceAtBestAngle(candidate, t);
         } else {
-            const size_t n = std::min(atZero.size(), t.points.size());
-            d = boundedPathDistance(atZero.data(), t.points.data(), n, best);
+            const size_t n = std::min(candidate.size(), t.points.size());
+            d = boundedPathDistance(candidate.data(), t.points.data(), n, best);
         }
         if (d < best) {
             best = d;
@@ -112,9 +134,10 @@ GestureTemplate GeometricRecognizer::getTemplate(E_INPUT_KIND kind) const {
 
 Path2D GeometricRecognizer::normalizePath(const Path2D& points) const {
     Path2D p = resample(points);
-    if (rotationInvariant_) p = rotateToZero(p);
-    p = scaleToSquare(p);
-    return translateToOrigin(p);
+    if (rotationInvariant_) rotateInPlace(p, -indicativeAngle(p));
+    scaleInPlace(p);
+    translateInPlace(p);
+    return p;
 }
 
 Path2D GeometricRecognizer::resample(const Path2D& points) const {
@@ -149,28 +172,47 @@ Path2D GeometricRecognizer::resample(const Path2D& points) const {
     return out;
 }
 
-Path2D GeometricRecognizer::rotateToZero(const Path2D& points) const {
-    if (points.empty()) return {};
+double GeometricRecognizer::indicativeAngle(const Path2D& points) const {
     const Point2D c = centroid(points);
-    const double theta = std::atan2(c.y - points[0].y, c.x - points[0].x);
-    return rotateBy(points, -theta);
+    return std::atan2(c.y - points[0].y, c.x - points[0].x);
+}
+
+Path2D GeometricRecognizer::rotateToZero(const Path2D& points) const {
+    Path2D p = points;
+    if (!p.empty()) rotateInPlace(p, -indicativeAngle(p));
+    return p;
 }
 
 Path2D GeometricRecognizer::rotateBy(const Path2D& points, double angle) const {
-    const Point2D c = centroid(points);
-    const double cosA = std::cos(angle);
-    const double sinA = std::sin(angle);
-    Path2D out;
-    out.reserve(points.size());
-    for (const Point2D& p : points) {
-        const double dx = p.x - c.x;
-        const double dy = p.y - c.y;
-        out.emplace_back(dx * cosA - dy * sinA + c.x, dx * sinA + dy * cosA + c.y);
-    }
-    return out;
+    Path2D p = points;
+    rotateInPlace(p, angle);
+    return p;
 }
 
 Path2D GeometricRecognizer::scaleToSquare(const Path2D& points) const {
+    Path2D p = points;
+    scaleInPlace(p);
+    return p;
+}
+
+Path2D GeometricRecognizer::translateToOrigin(const Path2D& points) const {
+    Path2D p = points;
+    translateInPlace(p);
+    return p;
+}
+
+void GeometricRecognizer::rotateInPlace(Path2D& points, double angle) const {
+    const Point2D c = centroid(points);
+    const double cosA = std::cos(angle);
+    const double sinA = std::sin(angle);
+    for (Point2D& p : points) {
+        const double dx = p.x - c.x;
+        const double dy = p.y - c.y;
+        p = {dx * cosA - dy * sinA + c.x, dx * sinA + dy * cosA + c.y};
+    }
+}
+
+void GeometricRecognizer::scaleInPlace(Path2D& points) const {
     const PathBox box = boundingBox(points);
     const double side = static_cast<double>(squareSide_);
     const double sx = box.width != 0.0 ? side / box.width : 0.0;
@@ -183,18 +225,13 @@ Path2D GeometricRecognizer::scaleToSquare(const Path2D& points) const {
     } else {
         s = sx > sy ? sy : sx;
     }
-    Path2D out;
-    out.reserve(points.size());
-    for (const Point2D& p : points) out.emplace_back(p.x * s, p.y * s);
-    return out;
+    // Multiplied as they stand, not from the box corner: the translation follows.
+    for (Point2D& p : points) p = {p.x * s, p.y * s};
 }
 
-Path2D GeometricRecognizer::translateToOrigin(const Path2D& points) const {
+void GeometricRecognizer::translateInPlace(Path2D& points) const {
     const Point2D c = centroid(points);
-    Path2D out;
-    out.reserve(points.size());
-    for (const Point2D& p : points) out.emplace_back(p.x - c.x, p.y - c.y);
-    return out;
+    for (Point2D& p : points) p = {p.x - c.x, p.y - c.y};
 }
 
 double GeometricRecognizer::distanceAtBestAngle(const Path2D& points, const GestureTemplate& t) const {
@@ -230,9 +267,7 @@ double GeometricRecognizer::distanceAtAngle(const Path2D& points, const GestureT
 
 double GeometricRecognizer::pathDistance(const Path2D& a, const Path2D& b) const {
     const size_t n = std::min(a.size(), b.size());
-    double sum = 0.0;
-    for (size_t i = 0; i < n; ++i) sum += distance(a[i], b[i]);
-    return sum / static_cast<double>(n);
+    return addDistances(a.data(), b.data(), 0, n, 0.0) / static_cast<double>(n);
 }
 
 double GeometricRecognizer::pathLength(const Path2D& points) const {

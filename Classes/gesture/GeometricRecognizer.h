@@ -95,6 +95,11 @@ public:
     Point2D centroid(const Path2D& points) const;
 
 private:
+    double indicativeAngle(const Path2D& points) const;  // first point to centroid
+    void rotateInPlace(Path2D& points, double angle) const;
+    void scaleInPlace(Path2D& points) const;
+    void translateInPlace(Path2D& points) const;
+
     double halfSquareDiagonal_;  // 0.5 * sqrt(250^2 + 250^2)
     double searchHalfRange_;     // radians; 0 while rotation invariance is off
     double searchPrecision_;     // 2 degrees
