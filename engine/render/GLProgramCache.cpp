@@ -58,10 +58,9 @@ void GLProgramCache::loadDefaultGLPrograms() {
 }
 
 void GLProgramCache::reloadDefaultGLPrograms() {
-    for (const auto& s : kStandard) {
-        auto it = programs_.find(s.name);
-        if (it != programs_.end()) it->second->reload();
-    }
+    // Every live program, not only the cached ones: the game's own programs (a greyed sprite's)
+    // would otherwise point at names of the lost context.
+    GLProgram::reloadAll();
     loadDefaultGLPrograms();
 }
 

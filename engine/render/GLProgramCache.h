@@ -23,7 +23,8 @@ public:
     void removeGLProgram(const std::string& key);
 
     void loadDefaultGLPrograms();
-    // Rebuilds the standard programs in place (same objects) after the GL context was re-created.
+    // Rebuilds the standard programs, and every other live program, in place (same objects)
+    // after the GL context was re-created.
     void reloadDefaultGLPrograms();
 
 private:

@@ -61,7 +61,9 @@ void GLStateCache::blendFunc(GLenum src, GLenum dst) {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
-        glBlendFunc(src, dst);
+        // Straight-alpha source factors would square the alpha written to the target; alpha
+        // always composes as "over" so canvases and read-backs keep true coverage.
+        glBlendFuncSeparate(src, dst, src == GL_SRC_ALPHA ? GL_ONE : src, dst);
     }
 }
 

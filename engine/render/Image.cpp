@@ -63,14 +63,16 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
     if (!data || length == 0) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
     if (!rw) return false;
-    SDL_Surface* surface = nullptr;
+    // A named format takes only data of that format (SDL_image itself would detect any).
+    bool matches = true;
     switch (format) {
-        case Format::PNG: surface = IMG_LoadTyped_RW(rw, 0, "PNG"); break;
-        case Format::JPG: surface = IMG_LoadTyped_RW(rw, 0, "JPG"); break;
-        case Format::TIFF: surface = IMG_LoadTyped_RW(rw, 0, "TIF"); break;
-        case Format::WEBP: surface = IMG_LoadTyped_RW(rw, 0, "WEBP"); break;
-        default: surface = IMG_Load_RW(rw, 0); break;
+        case Format::PNG: matches = IMG_isPNG(rw); break;
+        case Format::JPG: matches = IMG_isJPG(rw); break;
+        case Format::TIFF: matches = IMG_isTIF(rw); break;
+        case Format::WEBP: matches = IMG_isWEBP(rw); break;
+        default: break;
     }
+    SDL_Surface* surface = matches ? IMG_Load_RW(rw, 0) : nullptr;
     SDL_RWclose(rw);
     if (!surface) return false;
 

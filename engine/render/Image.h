@@ -18,7 +18,7 @@ public:
 
     // Through the file utilities' search paths. False (logged) when missing or undecodable.
     bool initWithImageFile(const std::string& path);
-    // Format UNKNOWN detects it from the data.
+    // Format UNKNOWN detects it from the data; a named format refuses data of another.
     bool initWithImageData(const unsigned char* data, size_t length, Format format = Format::UNKNOWN);
     // Copies width x height pixels of RGBA (hasAlpha) or RGB data.
     bool initWithRawData(const unsigned char* data, int width, int height, bool hasAlpha = true,

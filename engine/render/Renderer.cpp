@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/core.h"
@@ -124,13 +125,15 @@ void Renderer::flush() {
     size_t total = quadCount_;
     for (size_t first = 0; first < total; first += kMaxQuadsPerDraw) {
         size_t n = std::min<size_t>(kMaxQuadsPerDraw, total - first);
-        const char* base = reinterpret_cast<const char*>(first * sizeof(V2F_C4B_T2F_Quad));
+        // Offsets into the bound buffer, passed as pointers the GL way.
+        size_t base = first * sizeof(V2F_C4B_T2F_Quad);
+        auto at = [base](size_t offset) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset)); };
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                              base + offsetof(V2F_C4B_T2F, x));
+                              at(offsetof(V2F_C4B_T2F, x)));
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              base + offsetof(V2F_C4B_T2F, color));
+                              at(offsetof(V2F_C4B_T2F, color)));
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORDS, 2, GL_FLOAT, GL_FALSE, stride,
-                              base + offsetof(V2F_C4B_T2F, u));
+                              at(offsetof(V2F_C4B_T2F, u)));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         addDrawCallStats(1, static_cast<unsigned>(n * 4));
     }
