@@ -8,7 +8,8 @@ namespace eng {
 
 namespace {
 std::mutex logMutex;
-}
+LogSink logSink;
+}  // namespace
 
 void log(const char* format, ...) {
     char line[4096];
@@ -17,11 +18,21 @@ void log(const char* format, ...) {
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     std::lock_guard<std::mutex> lock(logMutex);
-    std::fprintf(stderr, "%s\n", line);
+    if (logSink)
+        logSink(line);
+    else
+        std::fprintf(stderr, "%s\n", line);
 }
 
 void logAssertion(const char* file, const char* function, int line) {
     log("%s function:%s line:%d", file, function, line);
+}
+
+LogSink setLogSink(LogSink sink) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    LogSink previous = std::move(logSink);
+    logSink = std::move(sink);
+    return previous;
 }
 
 }  // namespace eng

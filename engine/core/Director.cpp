@@ -1,0 +1,151 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+namespace {
+constexpr Size kDefaultDesignSize{720, 1280};
+}
+
+Director* Director::getInstance() {
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      touchDispatcher_(new TouchDispatcher()),
+      keyDispatcher_(new KeyDispatcher()) {}
+
+void Director::reset() {
+    nextScene_ = nullptr;
+    if (runningScene_) {
+        if (runningScene_->isRunning()) runningScene_->onExit();
+        runningScene_->cleanup();
+        runningScene_ = nullptr;
+    }
+    scheduler_->reset();
+    actionManager_->removeAllActions();
+    touchDispatcher_->reset();
+    keyDispatcher_->removeAllDelegates();
+    view_ = nullptr;
+    drawHook_ = nullptr;
+    animationInterval_ = 1.0 / 60;
+    fixedDelta_ = 0;
+    gameTime_ = 0;
+    lastMicros_ = -1;
+    deltaTime_ = 0;
+    totalFrames_ = 0;
+    paused_ = false;
+    animating_ = true;
+    AutoreleasePool::getInstance()->drain();
+}
+
+// ---- View and sizes
+
+void Director::setOpenGLView(GLView* view) { view_ = view; }
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : kDefaultDesignSize; }
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{}; }
+
+Vec2 Director::convertToGL(Vec2 p) const { return {p.x, getWinSize().height - p.y}; }
+Vec2 Director::convertToUI(Vec2 p) const { return {p.x, getWinSize().height - p.y}; }
+
+// ---- Scenes
+
+void Director::runWithScene(Scene* scene) {
+    ENG_ASSERT(scene, "runWithScene(nullptr)");
+    ENG_ASSERT(!runningScene_, "runWithScene with a scene already running; use replaceScene");
+    if (!scene) return;
+    if (runningScene_) {
+        replaceScene(scene);
+        return;
+    }
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = std::move(nextScene_);
+    nextScene_ = nullptr;
+    if (runningScene_) {
+        if (runningScene_->isRunning()) runningScene_->onExit();
+        runningScene_->cleanup();
+    }
+    runningScene_ = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+// ---- Loop
+
+void Director::computeDeltaTime() {
+    long long now = Clock::get()->nowMicros();
+    double dt;
+    if (fixedDelta_ > 0)
+        dt = fixedDelta_;
+    else if (lastMicros_ < 0)
+        dt = 0;
+    else
+        dt = static_cast<double>(now - lastMicros_) / 1e6;
+    lastMicros_ = now;
+    deltaTime_ = dt > 0 ? static_cast<float>(dt) : 0.0f;
+}
+
+void Director::mainLoop() {
+    if (!animating_) {
+        AutoreleasePool::getInstance()->drain();
+        return;
+    }
+    computeDeltaTime();
+    if (nextScene_) setNextScene();
+
+    if (paused_) {
+        deltaTime_ = 0;
+        scheduler_->runFunctionsFromMainThread();
+    } else {
+        scheduler_->update(deltaTime_);
+        actionManager_->update(deltaTime_);
+        gameTime_ += deltaTime_;
+    }
+
+    if (runningScene_ && drawHook_) {
+        drawHook_(runningScene_.get());
+        if (view_) view_->swapBuffers();
+    }
+    ++totalFrames_;
+    AutoreleasePool::getInstance()->drain();
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    lastMicros_ = -1;  // the first frame after a stop does not count the time spent stopped
+}
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+}  // namespace eng

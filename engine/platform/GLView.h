@@ -1,0 +1,77 @@
+#pragma once
+// The seam between the engine and a window system: a surface of some pixel size onto which the
+// design area is mapped by a resolution policy. Back ends (the SDL window, the offscreen view)
+// implement the pure virtual functions; the maths lives here.
+//
+// Coordinates: "frame" = pixels of the surface, origin top left, y down. "View" = design units,
+// origin top left, y down. "GL" = design units, origin bottom left, y up.
+
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+enum class ResolutionPolicy {
+    SHOW_ALL,    // uniform scale, whole design area visible, borders where the aspect differs
+    NO_BORDER,   // uniform scale, the surface filled, design area cropped
+    EXACT_FIT,   // independent scales, stretched
+};
+
+class GLView : public Ref {
+public:
+    ~GLView() override = default;
+
+    // ---- Back end
+    virtual bool isOpenGLReady() = 0;
+    virtual void makeCurrent() = 0;
+    virtual void swapBuffers() = 0;
+    // Reads pending window events and feeds them to the engine (touches, Back, focus).
+    virtual void pollEvents() = 0;
+    // Releases the surface; the view can no longer draw.
+    virtual void end() = 0;
+
+    // ---- Sizes and the resolution policy
+    virtual void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // Pixels per design unit.
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Where the design area lies on the surface, in pixels from the bottom left (GL viewport).
+    Rect getViewPortRect() const { return viewPort_; }
+    // The part of the design area that shows on the surface, in GL design coordinates.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    // Surface pixels (top left origin) to design view coordinates, and to GL design coordinates.
+    Vec2 convertFrameToView(Vec2 framePixel) const;
+    Vec2 convertFrameToGL(Vec2 framePixel) const;
+    // A rectangle in GL design coordinates to surface pixels from the bottom left (for scissors).
+    Rect convertDesignToViewportPixels(const Rect& design) const;
+
+    // ---- Input, in surface pixels; forwarded to the director's touch and key dispatchers.
+    void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleBackKey();
+    void handleMenuKey();
+
+protected:
+    GLView() = default;
+
+private:
+    void updateDesignResolution();
+
+    Size frameSize_{720, 1280};
+    Size designSize_{720, 1280};
+    ResolutionPolicy policy_ = ResolutionPolicy::SHOW_ALL;
+    float scaleX_ = 1, scaleY_ = 1;
+    Rect viewPort_{0, 0, 720, 1280};
+};
+
+}  // namespace eng

@@ -1,0 +1,153 @@
+package com.quorvane.desktop;
+
+import com.quorvane.QuorvaneJniHelper;
+import com.quorvane.QuorvaneRenderer;
+import java.io.File;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+
+/**
+ * Starts the game on the desktop: loads libglyphfall (which runs JNI_OnLoad), opens the GL view,
+ * calls the renderer entry with the surface size and runs the frame loop on this thread, which is
+ * the game-loop thread.
+ */
+public final class DesktopLauncher {
+    private DesktopLauncher() {}
+
+    static final String USAGE = String.join("\n",
+        "usage: glyphfall-play [options]",
+        "  --window | --headless     a window (default when a display exists) or an offscreen surface",
+        "  --size WxH                surface size in pixels (default 450x800)",
+        "  --frames N                stop after N frames (default: until the window closes; 240 headless)",
+        "  --screenshots DIR         write PNG screenshots into DIR",
+        "  --screenshot-every N      one screenshot every N frames (default 60), and one of the last frame",
+        "  --save-dir DIR            the game's save folder (default: $GLYPHFALL_SAVE_DIR, else",
+        "                            $XDG_DATA_HOME/glyphfall or ~/.local/share/glyphfall)",
+        "  --resources DIR           the packaged resources",
+        "  --recreate-context-at N   lose and re-create the GL context at frame N",
+        "  --demo                    run the engine's demo scene instead of the game");
+
+    static final class Options {
+        Boolean headless;
+        int width = 450, height = 800;
+        int frames = -1;
+        String screenshots;
+        int screenshotEvery = 60;
+        String saveDir;
+        String resources = "";
+        int recreateAt = -1;
+        boolean demo;
+    }
+
+    static Options parse(String[] args) {
+        Options o = new Options();
+        for (int i = 0; i < args.length; ++i) {
+            String a = args[i];
+            switch (a) {
+                case "--window" -> o.headless = false;
+                case "--headless" -> o.headless = true;
+                case "--demo" -> o.demo = true;
+                case "--size" -> {
+                    String[] wh = value(args, ++i, a).split("x");
+                    if (wh.length != 2) throw new IllegalArgumentException("--size wants WxH");
+                    o.width = positive(wh[0], a);
+                    o.height = positive(wh[1], a);
+                }
+                case "--frames" -> o.frames = positive(value(args, ++i, a), a);
+                case "--screenshots" -> o.screenshots = value(args, ++i, a);
+                case "--screenshot-every" -> o.screenshotEvery = positive(value(args, ++i, a), a);
+                case "--save-dir" -> o.saveDir = value(args, ++i, a);
+                case "--resources" -> o.resources = value(args, ++i, a);
+                case "--recreate-context-at" -> o.recreateAt = positive(value(args, ++i, a), a);
+                case "-h", "--help" -> {
+                    System.out.println(USAGE);
+                    System.exit(0);
+                }
+                default -> throw new IllegalArgumentException("unknown option " + a);
+            }
+        }
+        if (o.headless == null) {
+            String display = System.getenv("DISPLAY"), wayland = System.getenv("WAYLAND_DISPLAY");
+            o.headless = (display == null || display.isEmpty()) && (wayland == null || wayland.isEmpty());
+        }
+        if (o.frames < 0 && o.headless) o.frames = 240;
+        if (o.saveDir == null) o.saveDir = defaultSaveDir();
+        return o;
+    }
+
+    static String defaultSaveDir() {
+        String env = System.getenv("GLYPHFALL_SAVE_DIR");
+        if (env != null && !env.isEmpty()) return env;
+        String xdg = System.getenv("XDG_DATA_HOME");
+        Path base = (xdg != null && !xdg.isEmpty()) ? Paths.get(xdg)
+                                                    : Paths.get(System.getProperty("user.home"), ".local", "share");
+        return base.resolve("glyphfall").toString();
+    }
+
+    private static String value(String[] args, int i, String option) {
+        if (i >= args.length) throw new IllegalArgumentException(option + " wants a value");
+        return args[i];
+    }
+
+    private static int positive(String text, String option) {
+        try {
+            int v = Integer.parseInt(text.trim());
+            if (v > 0) return v;
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw new IllegalArgumentException(option + " wants a positive number, not '" + text + "'");
+    }
+
+    static void initRenderer(Options o, int width, int height) {
+        if (!o.demo) {
+            try {
+                QuorvaneRenderer.nativeInit(width, height);
+                return;
+            } catch (UnsatisfiedLinkError e) {
+                System.err.println("HOST: the library has no game yet; running the engine demo");
+                o.demo = true;
+            }
+        }
+        DesktopHost.nativeInitDemo(width, height);
+    }
+
+    public static void main(String[] args) {
+        Options o;
+        try {
+            o = parse(args);
+        } catch (IllegalArgumentException e) {
+            System.err.println("glyphfall-play: " + e.getMessage());
+            System.err.println(USAGE);
+            System.exit(2);
+            return;
+        }
+        System.loadLibrary("glyphfall");
+        new File(o.saveDir).mkdirs();
+        if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
+            System.err.println("glyphfall-play: no GL view could be opened");
+            System.exit(1);
+        }
+        if (o.screenshots != null) new File(o.screenshots).mkdirs();
+        initRenderer(o, DesktopHost.nativeSurfaceWidth(), DesktopHost.nativeSurfaceHeight());
+
+        int frame = 0;
+        while (!DesktopHost.isQuitRequested() && (o.frames < 0 || frame < o.frames)) {
+            if (frame == o.recreateAt) DesktopHost.nativeRecreateContext();
+            int status = DesktopHost.nativeFrame();
+            if (status == DesktopHost.FRAME_QUIT) break;
+            if (status == DesktopHost.FRAME_CONTEXT_RECREATED) {
+                initRenderer(o, DesktopHost.nativeSurfaceWidth(), DesktopHost.nativeSurfaceHeight());
+            }
+            QuorvaneJniHelper.drainGameThreadQueue();
+            ++frame;
+            boolean last = o.frames > 0 && frame == o.frames;
+            if (o.screenshots != null && (frame % o.screenshotEvery == 0 || last)) {
+                String path = String.format("%s/frame-%05d.png", o.screenshots, frame);
+                if (DesktopHost.nativeScreenshot(path)) System.out.println("HOST: wrote " + path);
+            }
+        }
+        DesktopHost.nativeClose();
+        System.out.println("HOST: " + frame + " frames");
+    }
+}

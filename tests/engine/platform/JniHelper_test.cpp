@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/platform/JniHelper.h"
+#include "support/JvmTest.h"
+
+using eng::JniHelper;
+using eng::JniMethodInfo;
+
+namespace {
+
+constexpr const char* kProbe = "com/quorvane/test/JniProbe";
+
+std::string callAnswer(int code, const char* argument) {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, kProbe, "answer", "(ILjava/lang/String;)Ljava/lang/String;")) return "<none>";
+    jstring arg = argument ? JniHelper::newStringUTF(info.env, argument) : nullptr;
+    auto result = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, code, arg));
+    std::string text = JniHelper::jstring2string(info.env, result);
+    if (arg) info.env->DeleteLocalRef(arg);
+    if (result) info.env->DeleteLocalRef(result);
+    info.env->DeleteLocalRef(info.classID);
+    return text;
+}
+
+std::string takeCalls() {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, kProbe, "takeCalls", "()Ljava/lang/String;")) return "<none>";
+    auto result = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID));
+    std::string text = JniHelper::jstring2string(info.env, result);
+    info.env->DeleteLocalRef(result);
+    info.env->DeleteLocalRef(info.classID);
+    return text;
+}
+
+jstring JNICALL nativeReverse(JNIEnv* env, jclass, jstring text) {
+    std::u16string wide = eng::utf8ToUtf16(JniHelper::jstring2string(env, text));
+    std::reverse(wide.begin(), wide.end());
+    return JniHelper::newStringUTF(env, "native(" + eng::utf16ToUtf8(wide.data(), wide.size()) + ")");
+}
+
+class JniHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(gftest::jvm(), nullptr); }
+};
+
+TEST_F(JniHelperTest, CallsAStaticMethodWithAnIntAndAStringAndReadsTheAnswer) {
+    takeCalls();
+    EXPECT_EQ(callAnswer(119, "a.b;c"), "answer 119 a.b;c");
+    EXPECT_EQ(callAnswer(2, ""), "answer 2 ");
+    // A null Java string in either direction reads as empty text.
+    EXPECT_EQ(callAnswer(7, nullptr), "");
+    EXPECT_EQ(takeCalls(), "119:a.b;c,2:,7:null");
+}
+
+TEST_F(JniHelperTest, JavaCallsANativeRegisteredInThisProcess) {
+    ASSERT_TRUE(gftest::registerNative(kProbe, "nativeReverse", "(Ljava/lang/String;)Ljava/lang/String;",
+                                       reinterpret_cast<void*>(&nativeReverse)));
+    JniMethodInfo info;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kProbe, "callNative", "(Ljava/lang/String;)Ljava/lang/String;"));
+    jstring arg = JniHelper::newStringUTF(info.env, "ab😀");
+    auto result = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, arg));
+    ASSERT_FALSE(JniHelper::clearException(info.env));
+    // Reversed by UTF-16 units, the surrogate pair of the emoji swaps into an unpaired form.
+    EXPECT_EQ(JniHelper::jstring2string(info.env, result), "java(native(\xEF\xBF\xBD\xEF\xBF\xBD" "ba))");
+    info.env->DeleteLocalRef(arg);
+    info.env->DeleteLocalRef(result);
+    info.env->DeleteLocalRef(info.classID);
+}
+
+TEST_F(JniHelperTest, MissingClassOrMethodIsReportedAsNotFound) {
+    JniMethodInfo info;
+    EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "com/quorvane/NoSuchClass", "answer", "()V"));
+    EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, kProbe, "noSuchMethod", "()V"));
+    EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, kProbe, "answer", "(I)Ljava/lang/String;"));
+    EXPECT_EQ(info.env, nullptr);
+    EXPECT_EQ(info.methodID, nullptr);
+    // No exception is left behind for the next call.
+    EXPECT_FALSE(JniHelper::clearException(JniHelper::getEnv()));
+    EXPECT_TRUE(JniHelper::getStaticMethodInfo(info, "com/quorvane/QuorvaneJniHelper", "thirdpartOpt",
+                                               "(ILjava/lang/String;)Ljava/lang/String;"));
+    info.env->DeleteLocalRef(info.classID);
+}
+
+TEST_F(JniHelperTest, TextsSurviveTheRoundTripThroughJava) {
+    struct Case {
+        const char* utf8;
+        int javaLength;
+    } cases[] = {{"", 0}, {"plain", 5}, {"h\xC3\xA9llo", 5}, {"\xE6\x97\xA5\xE6\x9C\xAC", 2}, {"\xF0\x9F\x98\x80", 2}};
+    JNIEnv* env = JniHelper::getEnv();
+    JniMethodInfo info;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kProbe, "length", "(Ljava/lang/String;)I"));
+    for (const Case& c : cases) {
+        jstring s = JniHelper::newStringUTF(env, c.utf8);
+        EXPECT_EQ(env->CallStaticIntMethod(info.classID, info.methodID, s), c.javaLength) << c.utf8;
+        EXPECT_EQ(JniHelper::jstring2string(env, s), c.utf8);
+        env->DeleteLocalRef(s);
+    }
+    info.env->DeleteLocalRef(info.classID);
+}
+
+TEST(Utf8ToUtf16, InvalidBytesBecomeReplacementCharacters) {
+    struct Case {
+        std::string in;
+        std::u16string out;
+    } cases[] = {
+        {"a\xFF" "b", u"a\uFFFDb"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},   // overlong "/"
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {"ok\xE6\x97", u"ok\uFFFD"},     // cut short
+        {std::string("nul\0in", 6), std::u16string(u"nul\0in", 6)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::utf8ToUtf16(c.in), c.out);
+}
+
+TEST_F(JniHelperTest, OtherThreadsAreAttachedOnDemand) {
+    std::string fromThread;
+    bool attachedBefore = true;
+    std::thread worker([&] {
+        JNIEnv* probe = nullptr;
+        attachedBefore = gftest::jvm()->GetEnv(reinterpret_cast<void**>(&probe), JNI_VERSION_1_4) == JNI_OK;
+        fromThread = callAnswer(3, "sku");
+    });
+    worker.join();
+    EXPECT_FALSE(attachedBefore);
+    EXPECT_EQ(fromThread, "answer 3 sku");
+}
+
+}  // namespace

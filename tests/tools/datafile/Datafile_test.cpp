@@ -1,0 +1,114 @@
+// Drives the gf-datafile binary the way the asset build and a developer use it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "storage/BteaFile.h"
+#include "storage/SaveFolder.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out;
+};
+
+ToolRun run(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " " GLYPHFALL_BINARY_DIR "/bin/gf-datafile " + args + " 2>&1";
+    ToolRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class Datafile : public ::testing::Test, public oak::SaveFolderSource {
+protected:
+    void SetUp() override {
+        folder_ = dir_.path();
+        oak::setSaveFolderSource(this);
+    }
+    void TearDown() override { oak::setSaveFolderSource(nullptr); }
+    const std::string& getGameSaveFolder() const override { return folder_; }
+    std::string f(const std::string& name) { return dir_.file(name); }
+
+    gftest::TempDir dir_;
+    std::string folder_;
+};
+
+}  // namespace
+
+TEST_F(Datafile, EncryptProducesWhatTheGameReads) {
+    const std::string json = "{\n  \"levels\" : [ 1, 2, 3 ]\n}\n";
+    spit(f("gameConfig.json"), json);
+    ToolRun r = run("encrypt " + f("gameConfig.json") + " " + f("config.bin"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(readBteaFile("config.bin", true), json);
+
+    r = run("decrypt " + f("config.bin") + " -");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, json);
+
+    r = run("check " + f("config.bin"));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("claimed length: " + std::to_string(json.size())), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("accepted"), std::string::npos);
+}
+
+TEST_F(Datafile, DecryptsAFileTheGameWrote) {
+    ASSERT_TRUE(saveBteaFile("zebplayerinfo.data", "{\"gold\":42}", true));
+    ToolRun r = run("decrypt " + f("zebplayerinfo.data") + " " + f("player.json"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(slurp(f("player.json")), "{\"gold\":42}");
+}
+
+TEST_F(Datafile, ReportsMissingFilesRejectedContainersAndWrongKeys) {
+    ToolRun r = run("decrypt " + f("nope.bin") + " -");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("No such file"), std::string::npos) << r.out;
+
+    spit(f("plain.json"), "{\"not\":\"sealed\"}");
+    r = run("check " + f("plain.json"));
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("rejected"), std::string::npos);
+    EXPECT_NE(r.out.find("plain text"), std::string::npos) << r.out;
+
+    spit(f("a.txt"), "secret");
+    ASSERT_EQ(run("--key 0123456789abcdefXXXXXXXXXXX encrypt " + f("a.txt") + " " + f("a.bin")).code, 0);
+    r = run("decrypt " + f("a.bin") + " " + f("out.txt"));
+    EXPECT_EQ(r.code, 3) << "the build key is not the key used";
+    EXPECT_NE(r.out.find("wrong key"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::ifstream(f("out.txt")).good()) << "nothing is written on failure";
+
+    // Only the first 16 characters are key material.
+    r = run("decrypt " + f("a.bin") + " -", "GLYPHFALL_DATA_KEY=0123456789abcdefYYYYYYYYYYY");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "secret");
+
+    EXPECT_EQ(run("frobnicate x").code, 1);
+    EXPECT_EQ(run("encrypt onlyone").code, 1);
+}
+
+TEST_F(Datafile, EmptyTextRoundTrips) {
+    spit(f("empty.txt"), "");
+    ASSERT_EQ(run("encrypt " + f("empty.txt") + " " + f("empty.bin")).code, 0);
+    EXPECT_EQ(slurp(f("empty.bin")), std::string(4, '\0'));
+    ToolRun r = run("decrypt " + f("empty.bin") + " -");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+}
