@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev libjsoncpp-dev libpugixml-dev libfontconfig-dev
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
-  libcairo2-dev python3 python3-cairo python3-numpy lame zip unzip
+  libcairo2-dev python3 python3-cairo python3-numpy lame libjpeg-turbo-progs zip unzip
 )
 
 missing=()

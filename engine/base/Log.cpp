@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <mutex>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -21,7 +25,11 @@ void log(const char* format, ...) {
     if (logSink)
         logSink(line);
     else
+#ifdef __ANDROID__
+        __android_log_write(ANDROID_LOG_DEBUG, "glyphfall", line);
+#else
         std::fprintf(stderr, "%s\n", line);
+#endif
 }
 
 void logAssertion(const char* file, const char* function, int line) {

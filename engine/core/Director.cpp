@@ -47,6 +47,7 @@ void Director::reset() {
     totalFrames_ = 0;
     paused_ = false;
     animating_ = true;
+    ended_ = false;
     AutoreleasePool::getInstance()->drain();
 }
 
@@ -143,6 +144,24 @@ void Director::startAnimation() {
 }
 
 void Director::stopAnimation() { animating_ = false; }
+
+void Director::end() {
+    stopAnimation();
+    ended_ = true;
+    nextScene_ = nullptr;
+    if (runningScene_) {
+        if (runningScene_->isRunning()) runningScene_->onExit();
+        runningScene_->cleanup();
+        runningScene_ = nullptr;
+    }
+    touchDispatcher_->reset();
+    keyDispatcher_->removeAllDelegates();
+    if (view_) {
+        view_->end();
+        view_ = nullptr;
+    }
+    AutoreleasePool::getInstance()->drain();
+}
 
 void Director::pause() { paused_ = true; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The director runs the game loop: it owns the scheduler, the action manager and the input
 // dispatchers, holds the running scene and the GL view, and steps one frame per mainLoop():
-//   clock -> queued main-thread functions -> scheduler (updates, timers) -> actions
+//   clock -> scheduler (updates, timers, queued main-thread functions) -> actions
 //         -> draw hook -> swap buffers -> autorelease pool drain
 // While paused, game time, scheduled updates, timers and actions stop; queued main-thread
 // functions still run and drawing goes on. While the animation is stopped, mainLoop() only drains
@@ -62,6 +62,11 @@ public:
     void setFixedDeltaTime(double dt) { fixedDelta_ = dt; }
     double getFixedDeltaTime() const { return fixedDelta_; }
 
+    // Ends the run: stops the loop, ends the running scene and releases the view (view->end()).
+    // The host leaves its loop when isEnded() turns true.
+    void end();
+    bool isEnded() const { return ended_; }
+
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
@@ -102,6 +107,7 @@ private:
     unsigned totalFrames_ = 0;
     bool paused_ = false;
     bool animating_ = true;
+    bool ended_ = false;
 };
 
 }  // namespace eng

@@ -254,6 +254,12 @@ Vec2 Node::convertToNodeSpace(const Vec2& p) const { return worldToNodeTransform
 Vec2 Node::convertToWorldSpace(const Vec2& p) const { return nodeToWorldTransform().apply(p); }
 Vec2 Node::convertToNodeSpaceAR(const Vec2& p) const { return convertToNodeSpace(p) - getAnchorPointInPoints(); }
 Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const { return convertToWorldSpace(p + getAnchorPointInPoints()); }
+Vec2 Node::convertToViewSpace(const Vec2& p) const {
+    return Director::getInstance()->convertToUI(convertToWorldSpace(p));
+}
+Vec2 Node::convertViewToNodeSpace(const Vec2& p) const {
+    return convertToNodeSpace(Director::getInstance()->convertToGL(p));
+}
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
 

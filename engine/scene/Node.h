@@ -138,6 +138,9 @@ public:
     // The same, measured from the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // View space: design units from the top-left corner of the screen, y down.
+    Vec2 convertToViewSpace(const Vec2& nodePoint) const;
+    Vec2 convertViewToNodeSpace(const Vec2& viewPoint) const;
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
 

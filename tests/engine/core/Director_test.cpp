@@ -146,3 +146,22 @@ TEST_F(DirectorTest, ResetEndsTheSceneAndDropsRegistrations) {
     EXPECT_EQ(layer->getReferenceCount(), 1u);
     layer->release();
 }
+
+TEST_F(DirectorTest, EndStopsTheLoopEndsTheSceneAndReleasesTheView) {
+    struct EndCounting : gftest::StubGLView {
+        int* ends;
+        void end() override { ++*ends; }
+    };
+    int ends = 0;
+    auto* view = new EndCounting();
+    view->ends = &ends;
+    view->autorelease();
+    director()->setOpenGLView(view);
+    eng::RefPtr<eng::Scene> running = scene();
+    director()->end();
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_FALSE(director()->isAnimating());
+    EXPECT_FALSE(running->isRunning());
+    EXPECT_EQ(director()->getOpenGLView(), nullptr);
+    EXPECT_EQ(ends, 1);
+}

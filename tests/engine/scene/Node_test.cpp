@@ -91,6 +91,9 @@ TEST_F(NodeTest, TransformsPlaceAnchorRotateClockwiseAndScale) {
 
     n->setRotation(0);
     n->setScale(1);
+    // View space: from the top-left corner of the 720 x 1280 screen, y down.
+    expectNear(n->convertToViewSpace({0, 0}), {90, 1080});
+    expectNear(n->convertViewToNodeSpace({90, 1080}), {0, 0});
     n->ignoreAnchorPointForPosition(true);  // the position now places the bottom-left corner
     EXPECT_EQ(n->getBoundingBox(), Rect(10, 10, 40, 20));
 }
