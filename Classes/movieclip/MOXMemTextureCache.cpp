@@ -1,4 +1,3 @@
-#if __has_include("engine/render/Renderer.h")
 #include "movieclip/MOXMemTextureCache.h"
 
 #include <algorithm>
@@ -65,5 +64,3 @@ eng::Texture2D* MOXMemTextureCache::findTexture(const std::string& key) {
     auto it = m_TextureMap.find(key);
     return it == m_TextureMap.end() ? nullptr : it->second.texture;
 }
-
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("engine/render/Renderer.h")
 // The stage's loading entry points, its textures, its drawing and its atlas painting.
 #include <GLES2/gl2.h>
 
@@ -72,7 +71,7 @@ void ensureIndexBuffer(int quads) {
         GLushort* p = &idx[static_cast<size_t>(i) * 6];
         p[0] = b, p[1] = b + 1, p[2] = b + 2, p[3] = b + 3, p[4] = b + 2, p[5] = b + 1;
     }
-    eng::GLStateCache::bindElementBuffer(s_indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLushort)), idx.data(),
                  GL_STATIC_DRAW);
 }
@@ -214,7 +213,7 @@ bool MOXMovieClipStage::ensureGL() {
 }
 
 void MOXMovieClipStage::releaseGL() {
-    if (vertexBuffer_) eng::GLStateCache::deleteBuffer(vertexBuffer_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     vertexBuffer_ = 0;
     if (program_) program_->release();
     program_ = nullptr;
@@ -241,10 +240,10 @@ void MOXMovieClipStage::rebuildGeometry() {
     if (quadCount_ == 0) return;  // stays dirty: the next draw tries again
     if (!ensureGL()) return;
     ensureIndexBuffer(quadCount_);
-    eng::GLStateCache::bindArrayBuffer(vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_) * MOX_FULL_QUAD_BYTES, staging_.getData(),
                  GL_STATIC_DRAW);
-    eng::GLStateCache::bindArrayBuffer(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     geometryDirty_ = false;
 }
 
@@ -262,8 +261,8 @@ void MOXMovieClipStage::draw(eng::Renderer* renderer, const eng::AffineTransform
     if (greyLocation_ >= 0) program_->setUniformLocationWith3f(greyLocation_, grey_[0], grey_[1], grey_[2]);
     eng::GLStateCache::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     eng::GLStateCache::bindTexture2D(texture_ ? texture_->getName() : 0);
-    eng::GLStateCache::bindArrayBuffer(vertexBuffer_);
-    eng::GLStateCache::bindElementBuffer(s_indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_indexBuffer);
 
     // 16-bit indices reach 16384 quads: larger stages draw in runs of that many, each run
     // pointing the attributes at its own part of the vertex buffer.
@@ -278,9 +277,7 @@ void MOXMovieClipStage::draw(eng::Renderer* renderer, const eng::AffineTransform
         glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
         ++lastDrawCalls_;
     }
-    eng::GLStateCache::bindArrayBuffer(0);
-    eng::GLStateCache::bindElementBuffer(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     renderer->addDrawCallStats(static_cast<unsigned>(lastDrawCalls_), static_cast<unsigned>(quadCount_) * 6);
 }
-
-#endif
