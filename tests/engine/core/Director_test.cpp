@@ -131,6 +131,11 @@ TEST_F(DirectorTest, ReplaceSceneSwapsAtTheNextFrame) {
     EXPECT_EQ(director()->getRunningScene(), second);
     EXPECT_TRUE(second->isRunning());
     EXPECT_FALSE(child->isRunning());
+
+    auto* third = eng::Scene::create();
+    director()->runWithScene(third);  // at once
+    EXPECT_EQ(director()->getRunningScene(), third);
+    EXPECT_FALSE(second->isRunning());
 }
 
 TEST_F(DirectorTest, ResetEndsTheSceneAndDropsRegistrations) {
