@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/core.h"
 #include "storage/AtomicFile.h"
 #include "storage/DataKey.h"
 #include "storage/FileAccess.h"
@@ -90,7 +91,10 @@ bool quorvane_SaveFile(const std::string& name, const void* data, size_t length)
         return false;
     }
     if (!createDirForFile(name)) return false;
-    return oak::writeFileAtomically(path, data, length);
+    if (!oak::writeFileAtomically(path, data, length)) return false;
+    // A name found earlier elsewhere (the packaged resources) now resolves to the new file.
+    eng::FileUtils::getInstance()->purgeCachedEntries();
+    return true;
 }
 
 bool createDirForFile(const std::string& name) {

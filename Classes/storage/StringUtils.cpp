@@ -1,5 +1,9 @@
 #include "storage/StringUtils.h"
 
+#include <cstdio>
+
+#include "engine/base/base.h"
+
 std::vector<std::string> quorvane_split(const std::string& text, const std::string& delimiter) {
     if (delimiter.empty()) return {text};
     std::vector<std::string> pieces;
@@ -23,4 +27,11 @@ void string_replace(std::string& text, const std::string& pattern, const std::st
         text.replace(pos, pattern.size(), replacement);
         pos += replacement.size();
     }
+}
+
+const char* converIntToString(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    // Autoreleased: lives until the end of the current frame.
+    return eng::String::create(text)->getCString();
 }

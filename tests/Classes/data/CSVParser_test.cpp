@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/core.h"
 #include "storage/BteaFile.h"
 #include "storage/SaveFolder.h"
 #include "support/TempDir.h"
@@ -112,8 +113,13 @@ protected:
     void SetUp() override {
         folder_ = dir_.path();
         oak::setSaveFolderSource(this);
+        eng::FileUtils::getInstance()->reset();
+        eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
     }
-    void TearDown() override { oak::setSaveFolderSource(nullptr); }
+    void TearDown() override {
+        oak::setSaveFolderSource(nullptr);
+        eng::FileUtils::getInstance()->reset();
+    }
     const std::string& getGameSaveFolder() const override { return folder_; }
 
     gftest::TempDir dir_;

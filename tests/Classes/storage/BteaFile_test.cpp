@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/core.h"
 #include "storage/DataKey.h"
 #include "storage/SaveFolder.h"
 #include "storage/Xxtea.h"
@@ -38,11 +39,17 @@ void spit(const std::string& path, const std::string& bytes) {
 
 class BteaFileTest : public ::testing::Test {
 protected:
+    // As at game start: the save folder is also the first search path.
     void SetUp() override {
         source_.folder = dir_.path();
         oak::setSaveFolderSource(&source_);
+        eng::FileUtils::getInstance()->reset();
+        eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
     }
-    void TearDown() override { oak::setSaveFolderSource(nullptr); }
+    void TearDown() override {
+        oak::setSaveFolderSource(nullptr);
+        eng::FileUtils::getInstance()->reset();
+    }
 
     gftest::TempDir dir_;
     FixedSaveFolder source_;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "engine/core/core.h"
 #include "storage/BteaFile.h"
 #include "storage/SaveFolder.h"
 #include "support/TempDir.h"
@@ -42,8 +43,13 @@ protected:
     void SetUp() override {
         folder_ = dir_.path();
         oak::setSaveFolderSource(this);
+        eng::FileUtils::getInstance()->reset();
+        eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
     }
-    void TearDown() override { oak::setSaveFolderSource(nullptr); }
+    void TearDown() override {
+        oak::setSaveFolderSource(nullptr);
+        eng::FileUtils::getInstance()->reset();
+    }
     const std::string& getGameSaveFolder() const override { return folder_; }
     std::string f(const std::string& name) { return dir_.file(name); }
 

@@ -1,0 +1,65 @@
+#pragma once
+// Localisation: every visible text is looked up by key in the strings file of the build's language
+// and falls back to the English default written next to the key in the code.
+//
+//   getLocalizedString(key, default)   what the game calls
+//   oak::I18nManager                   the loaded key-to-text table
+//
+// Game-loop thread only.
+
+#include <map>
+#include <string>
+
+// The ten languages; each has a strings file under "var/i18/".
+enum LanguageEnum {
+    kLanguageEnglish = 0,
+    kLanguageChineseSimplified = 1,
+    kLanguageChineseTraditional = 2,
+    kLanguageJapanese = 3,
+    kLanguageSpanish = 4,
+    kLanguageFrench = 5,
+    kLanguageGerman = 6,
+    kLanguageItalian = 7,
+    kLanguageKorean = 8,
+    kLanguagePortuguese = 9,
+};
+
+// The language whose strings file is loaded (a build setting, 0: English).
+extern int DefaultLanguage;
+
+// The strings file of a language index, e.g. "var/i18/Localizable_CN.strings"; "" out of range.
+const char* stringsFileForLanguage(int language);
+
+namespace oak {
+
+class I18nManager {
+public:
+    // The manager; the first call builds it and loads the strings file.
+    static I18nManager* instance();
+
+    // Reads the stored language ("Kestrova_Language") and loads the strings file.
+    void initialize();
+    // Loads the strings file of DefaultLanguage (the argument does not choose the file). A file that
+    // cannot be read leaves the table as it was and the manager unloaded.
+    void loadLocalString(LanguageEnum language);
+    // The value with every backslash-n turned into a line break, or "" when the key is absent. While
+    // no strings file has loaded, each lookup tries to load it again.
+    std::string getLocalStringByKey(const std::string& key);
+
+    bool isLoaded() const { return loaded_; }
+    // Forgets the table and the loaded state; the next lookup loads again (tests).
+    static void reset();
+
+    static I18nManager* _instance;
+    static std::map<std::string, std::string> m_stringMap;
+    static int m_nGameLanguage;
+
+private:
+    I18nManager() = default;
+    bool loaded_ = false;
+};
+
+}  // namespace oak
+
+// The localised text of `key`, or `defaultText` when it is missing or empty.
+std::string getLocalizedString(const char* key, const char* defaultText);

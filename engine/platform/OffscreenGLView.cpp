@@ -1,0 +1,135 @@
+#include "engine/platform/OffscreenGLView.h"
+
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+// One EGL display for the process: terminating it would pull the rug from under other views.
+EGLDisplay sharedDisplay() {
+    static EGLDisplay display = [] {
+        EGLDisplay d = EGL_NO_DISPLAY;
+        const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (ext && std::strstr(ext, "EGL_MESA_platform_surfaceless")) {
+            auto getPlatformDisplay =
+                reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+            if (getPlatformDisplay)
+                d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        }
+        if (d == EGL_NO_DISPLAY) d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        EGLint major = 0, minor = 0;
+        if (d != EGL_NO_DISPLAY && !eglInitialize(d, &major, &minor)) {
+            log("GLVIEW: eglInitialize failed (0x%x)", eglGetError());
+            d = EGL_NO_DISPLAY;
+        }
+        return d;
+    }();
+    return display;
+}
+
+}  // namespace
+
+OffscreenGLView* OffscreenGLView::create(int width, int height) {
+    auto* view = new OffscreenGLView();
+    view->display_ = sharedDisplay();
+    if (view->display_ == EGL_NO_DISPLAY || !view->createContext() || !view->createSurface(width, height)) {
+        delete view;
+        return nullptr;
+    }
+    view->GLView::setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    view->makeCurrent();
+    Renderer::getInstance()->setDefaultGLValues();
+    view->autorelease();
+    return view;
+}
+
+OffscreenGLView::~OffscreenGLView() { end(); }
+
+bool OffscreenGLView::createContext() {
+    const EGLint attribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                              EGL_NONE};
+    EGLint n = 0;
+    if (!eglChooseConfig(display_, attribs, &config_, 1, &n) || n < 1) {
+        log("GLVIEW: no RGBA8888 pbuffer config for OpenGL ES 2.0");
+        return false;
+    }
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint ctxAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, ctxAttribs);
+    if (context_ == EGL_NO_CONTEXT) {
+        log("GLVIEW: eglCreateContext failed (0x%x)", eglGetError());
+        return false;
+    }
+    return true;
+}
+
+bool OffscreenGLView::createSurface(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("GLVIEW: bad surface size %dx%d", width, height);
+        return false;
+    }
+    const EGLint attribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    surface_ = eglCreatePbufferSurface(display_, config_, attribs);
+    if (surface_ == EGL_NO_SURFACE) {
+        log("GLVIEW: eglCreatePbufferSurface %dx%d failed (0x%x)", width, height, eglGetError());
+        return false;
+    }
+    return true;
+}
+
+void OffscreenGLView::makeCurrent() {
+    if (isOpenGLReady()) eglMakeCurrent(display_, surface_, surface_, context_);
+}
+
+void OffscreenGLView::swapBuffers() {
+    if (isOpenGLReady()) glFlush();
+}
+
+void OffscreenGLView::end() {
+    if (display_ == EGL_NO_DISPLAY) return;
+    if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+    surface_ = EGL_NO_SURFACE;
+    context_ = EGL_NO_CONTEXT;
+}
+
+void OffscreenGLView::setFrameSize(float width, float height) {
+    if (display_ != EGL_NO_DISPLAY && context_ != EGL_NO_CONTEXT) {
+        bool current = eglGetCurrentContext() == context_;
+        if (current) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+        surface_ = EGL_NO_SURFACE;
+        if (!createSurface(static_cast<int>(width), static_cast<int>(height))) return;
+        if (current) makeCurrent();
+    }
+    GLView::setFrameSize(width, height);
+}
+
+bool OffscreenGLView::recreateContext() {
+    if (display_ == EGL_NO_DISPLAY) return false;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+    context_ = EGL_NO_CONTEXT;
+    if (!createContext()) return false;
+    makeCurrent();
+    Renderer::getInstance()->onContextRecreated();
+    return true;
+}
+
+Image* OffscreenGLView::readPixels() {
+    makeCurrent();
+    Size s = getFrameSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Renderer::getInstance()->readPixels(0, 0, static_cast<int>(s.width), static_cast<int>(s.height));
+}
+
+}  // namespace eng

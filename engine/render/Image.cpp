@@ -1,0 +1,154 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/core/core.h"
+
+namespace eng {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+}  // namespace
+
+Image* Image::create() {
+    auto* image = new Image();
+    image->autorelease();
+    return image;
+}
+
+Image::Format Image::formatForName(const std::string& name) {
+    std::string n = lower(name);
+    if (endsWith(n, ".png")) return Format::PNG;
+    if (endsWith(n, ".jpg") || endsWith(n, ".jpeg")) return Format::JPG;
+    if (endsWith(n, ".tif") || endsWith(n, ".tiff")) return Format::TIFF;
+    if (endsWith(n, ".webp")) return Format::WEBP;
+    return Format::UNKNOWN;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(path);
+    if (full.empty()) {
+        log("IMAGE: %s: no such file", path.c_str());
+        return false;
+    }
+    std::vector<unsigned char> bytes = files->getDataFromFile(full);
+    if (bytes.empty()) {
+        log("IMAGE: %s: empty or unreadable", path.c_str());
+        return false;
+    }
+    // Detection first: files are often named after a format they are not in.
+    if (initWithImageData(bytes.data(), bytes.size())) return true;
+    log("IMAGE: %s: cannot decode", path.c_str());
+    return false;
+}
+
+bool Image::initWithImageData(const unsigned char* data, size_t length, Format format) {
+    if (!data || length == 0) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
+    if (!rw) return false;
+    // A named format takes only data of that format (SDL_image itself would detect any).
+    bool matches = true;
+    switch (format) {
+        case Format::PNG: matches = IMG_isPNG(rw); break;
+        case Format::JPG: matches = IMG_isJPG(rw); break;
+        case Format::TIFF: matches = IMG_isTIF(rw); break;
+        case Format::WEBP: matches = IMG_isWEBP(rw); break;
+        default: break;
+    }
+    SDL_Surface* surface = matches ? IMG_Load_RW(rw, 0) : nullptr;
+    SDL_RWclose(rw);
+    if (!surface) return false;
+
+    bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || surface->format->palette ||
+                 SDL_GetColorKey(surface, nullptr) == 0;
+    // A palette without transparent entries has no alpha worth keeping.
+    if (surface->format->palette && SDL_GetColorKey(surface, nullptr) != 0) {
+        alpha = false;
+        const SDL_Palette* pal = surface->format->palette;
+        for (int i = 0; i < pal->ncolors; ++i)
+            if (pal->colors[i].a != 255) alpha = true;
+    }
+    Uint32 target = alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, target, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) return false;
+
+    width_ = converted->w;
+    height_ = converted->h;
+    hasAlpha_ = alpha;
+    premultiplied_ = false;
+    int bpp = getBytesPerPixel();
+    data_.resize(static_cast<size_t>(width_) * height_ * bpp);
+    SDL_LockSurface(converted);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&data_[static_cast<size_t>(y) * width_ * bpp],
+                    static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch,
+                    static_cast<size_t>(width_) * bpp);
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+bool Image::initWithRawData(const unsigned char* data, int width, int height, bool hasAlpha,
+                            bool premultipliedAlpha) {
+    if (!data || width <= 0 || height <= 0) return false;
+    width_ = width;
+    height_ = height;
+    hasAlpha_ = hasAlpha;
+    premultiplied_ = premultipliedAlpha && hasAlpha;
+    data_.assign(data, data + static_cast<size_t>(width) * height * getBytesPerPixel());
+    return true;
+}
+
+void Image::unpremultiplyAlpha() {
+    if (!premultiplied_) return;
+    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
+        unsigned a = data_[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int k = 0; k < 3; ++k) data_[i + k] = static_cast<unsigned char>(std::min(255u, (data_[i + k] * 255u + a / 2) / a));
+    }
+    premultiplied_ = false;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    if (data_.empty()) return false;
+    std::vector<unsigned char> pixels = data_;
+    if (premultiplied_) {
+        Image copy;
+        copy.data_ = data_;
+        copy.width_ = width_;
+        copy.height_ = height_;
+        copy.hasAlpha_ = hasAlpha_;
+        copy.premultiplied_ = true;
+        copy.unpremultiplyAlpha();
+        pixels = std::move(copy.data_);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), width_, height_, hasAlpha_ ? 32 : 24, width_ * getBytesPerPixel(),
+        hasAlpha_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    if (!surface) return false;
+    Format f = formatForName(path);
+    int rc = f == Format::JPG ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) log("IMAGE: %s: cannot write: %s", path.c_str(), IMG_GetError());
+    return rc == 0;
+}
+
+}  // namespace eng

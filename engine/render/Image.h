@@ -1,0 +1,56 @@
+#pragma once
+// A decoded picture in memory: 8 bits per component, rows from the top, RGBA (4 bytes a pixel)
+// when the source had alpha, else RGB (3 bytes). Decoding is SDL2_image's.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class Image : public Ref {
+public:
+    enum class Format { UNKNOWN, PNG, JPG, TIFF, WEBP, RAW };
+
+    static Image* create();
+
+    // Through the file utilities' search paths. False (logged) when missing or undecodable.
+    bool initWithImageFile(const std::string& path);
+    // Format UNKNOWN detects it from the data; a named format refuses data of another.
+    bool initWithImageData(const unsigned char* data, size_t length, Format format = Format::UNKNOWN);
+    // Copies width x height pixels of RGBA (hasAlpha) or RGB data.
+    bool initWithRawData(const unsigned char* data, int width, int height, bool hasAlpha = true,
+                         bool premultipliedAlpha = false);
+
+    // The format a file name names by its extension (case-insensitive), else UNKNOWN.
+    static Format formatForName(const std::string& name);
+
+    const unsigned char* getData() const { return data_.data(); }
+    unsigned char* getData() { return data_.data(); }
+    size_t getDataLen() const { return data_.size(); }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    bool hasAlpha() const { return hasAlpha_; }
+    int getBitsPerComponent() const { return 8; }
+    int getBytesPerPixel() const { return hasAlpha_ ? 4 : 3; }
+    // True for read-backs of the frame buffer: colours already multiplied by alpha.
+    bool isPremultipliedAlpha() const { return premultiplied_; }
+    // Undoes premultiplied alpha in place (before saving a read-back, for example).
+    void unpremultiplyAlpha();
+
+    // PNG, or JPEG for a name ending in ".jpg"/".jpeg". False (logged) on failure.
+    bool saveToFile(const std::string& path) const;
+
+private:
+    Image() = default;
+
+    std::vector<unsigned char> data_;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+    bool premultiplied_ = false;
+};
+
+}  // namespace eng

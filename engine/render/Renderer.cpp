@@ -1,0 +1,202 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/core.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/scene.h"
+
+namespace eng {
+
+Renderer* Renderer::getInstance() {
+    static Renderer* instance = new Renderer();
+    return instance;
+}
+
+void Renderer::installDrawHook() {
+    Director::getInstance()->setDrawHook([](Scene* scene) { Renderer::getInstance()->renderScene(scene); });
+}
+
+void Renderer::setDefaultGLValues() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 1);
+    GLStateCache::invalidate();
+}
+
+void Renderer::resetGLObjects() {
+    vbo_ = ibo_ = 0;
+    quadCount_ = 0;
+    ++contextGeneration_;
+    targets_.clear();
+}
+
+void Renderer::onContextRecreated() {
+    resetGLObjects();
+    GLStateCache::invalidate();
+    GLProgramCache::getInstance()->reloadDefaultGLPrograms();
+    Texture2D::reloadAll();
+    setDefaultGLValues();
+}
+
+void Renderer::renderScene(Scene* scene) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view || !view->isOpenGLReady()) return;
+    view->makeCurrent();
+    drawScene(scene, view->getViewPortRect(), view->getDesignResolutionSize());
+    view->swapBuffers();
+}
+
+void Renderer::drawScene(Scene* scene, const Rect& vp, Size design) {
+    glViewport(static_cast<GLint>(vp.origin.x), static_cast<GLint>(vp.origin.y),
+               static_cast<GLsizei>(vp.size.width), static_cast<GLsizei>(vp.size.height));
+    setProjection(Mat4::orthographic(0, design.width, 0, design.height));
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (scene) scene->visit(this, AffineTransform::identity());
+    flush();
+    finishStats();
+}
+
+void Renderer::ensureBuffers() {
+    if (vbo_) return;
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    // Six indices per quad: (bl, br, tl) and (tr, tl, br).
+    std::vector<GLushort> idx(static_cast<size_t>(kMaxQuadsPerDraw) * 6);
+    for (int i = 0; i < kMaxQuadsPerDraw; ++i) {
+        GLushort v = static_cast<GLushort>(i * 4);
+        GLushort* q = &idx[static_cast<size_t>(i) * 6];
+        q[0] = v;
+        q[1] = v + 1;
+        q[2] = v + 2;
+        q[3] = v + 3;
+        q[4] = v + 2;
+        q[5] = v + 1;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLushort)), idx.data(),
+                 GL_STATIC_DRAW);
+}
+
+V2F_C4B_T2F_Quad* Renderer::addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count) {
+    if (quadCount_ && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) flush();
+    batchTexture_ = texture;
+    batchProgram_ = program;
+    batchBlend_ = blend;
+    size_t at = quadCount_;
+    quadCount_ += static_cast<size_t>(count);
+    if (quadCount_ > quadCapacity_) grow(quadCount_);
+    return &quads_[at];
+}
+
+void Renderer::grow(size_t needed) {
+    size_t capacity = std::max<size_t>({needed, quadCapacity_ * 2, 1024});
+    auto bigger = std::make_unique<V2F_C4B_T2F_Quad[]>(capacity);
+    if (quadCapacity_) std::memcpy(bigger.get(), quads_.get(), quadCapacity_ * sizeof(V2F_C4B_T2F_Quad));
+    quads_ = std::move(bigger);
+    quadCapacity_ = capacity;
+}
+
+void Renderer::flush() {
+    if (!quadCount_) return;
+    if (!batchProgram_) {
+        quadCount_ = 0;
+        return;
+    }
+    ensureBuffers();
+    batchProgram_->use();
+    batchProgram_->setUniformsForBuiltins();
+    GLStateCache::bindTexture2D(batchTexture_);
+    GLStateCache::blendFunc(batchBlend_.src, batchBlend_.dst);
+    GLStateCache::enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+
+    // Bound directly, not through the state cache: custom draw code binds its own buffers.
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_ * sizeof(V2F_C4B_T2F_Quad)), quads_.get(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(V2F_C4B_T2F);
+    size_t total = quadCount_;
+    for (size_t first = 0; first < total; first += kMaxQuadsPerDraw) {
+        size_t n = std::min<size_t>(kMaxQuadsPerDraw, total - first);
+        // Offsets into the bound buffer, passed as pointers the GL way.
+        size_t base = first * sizeof(V2F_C4B_T2F_Quad);
+        auto at = [base](size_t offset) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset)); };
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(V2F_C4B_T2F, x)));
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              at(offsetof(V2F_C4B_T2F, color)));
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORDS, 2, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(V2F_C4B_T2F, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        addDrawCallStats(1, static_cast<unsigned>(n * 4));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    quadCount_ = 0;
+}
+
+void Renderer::addDrawCallStats(unsigned drawCalls, unsigned vertices) {
+    drawCalls_ += drawCalls;
+    vertices_ += vertices;
+}
+
+void Renderer::finishStats() {
+    lastDrawCalls_ = drawCalls_;
+    lastVertices_ = vertices_;
+    drawCalls_ = vertices_ = 0;
+}
+
+void Renderer::setProjection(const Mat4& projection) {
+    flush();
+    projection_ = projection;
+}
+
+void Renderer::pushRenderTarget(GLuint fbo, int pixelsWide, int pixelsHigh, Size points) {
+    flush();
+    Target t;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &t.fbo);
+    glGetIntegerv(GL_VIEWPORT, t.viewport);
+    t.projection = projection_;
+    targets_.push_back(t);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, pixelsWide, pixelsHigh);
+    projection_ = Mat4::orthographic(0, points.width, 0, points.height);
+}
+
+void Renderer::popRenderTarget() {
+    flush();
+    if (targets_.empty()) return;
+    Target t = targets_.back();
+    targets_.pop_back();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(t.fbo));
+    glViewport(t.viewport[0], t.viewport[1], t.viewport[2], t.viewport[3]);
+    projection_ = t.projection;
+}
+
+Image* Renderer::readPixels(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    flush();
+    std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows run from the bottom.
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> tmp(row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(tmp.data(), &px[top * row], row);
+        std::memcpy(&px[top * row], &px[bottom * row], row);
+        std::memcpy(&px[bottom * row], tmp.data(), row);
+    }
+    Image* image = Image::create();
+    image->initWithRawData(px.data(), width, height, true, true);
+    return image;
+}
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#pragma once
+// The renderer: batches quads and draws the scene.
+//
+// Nodes draw by appending quads in world coordinates (addQuads). Consecutive quads that share
+// texture, program and blend function go to the GPU in one draw call; a change of any of them,
+// a render target switch or flush() sends the batch. A node with its own GL code calls flush()
+// first, then draws with its own program (setUniformsForBuiltins gives it the projection) and
+// reports what it drew with addDrawCallStats().
+//
+// Per frame, renderScene() clears the surface, visits the scene and sends the last batch;
+// the counts of draw calls and vertices of the last finished frame are kept for statistics.
+// Game-loop thread only, with the GL context current.
+
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTypes.h"
+
+namespace eng {
+
+class GLProgram;
+class Scene;
+class GLView;
+
+class Renderer {
+public:
+    // 16-bit indices address 65 536 vertices: larger batches are split into draws of this many.
+    static constexpr int kMaxQuadsPerDraw = 16384;
+
+    static Renderer* getInstance();
+
+    // Installs the renderer as the director's draw hook.
+    static void installDrawHook();
+
+    // The GL state the engine draws with: no depth test, blending on, black clear colour; the
+    // state cache is invalidated. Call when a context becomes current for the first time.
+    void setDefaultGLValues();
+    // Forgets the renderer's GL buffers (they belonged to a lost context); new ones are made on
+    // the next draw.
+    void resetGLObjects();
+    // Everything after the GL context was re-created: buffers, state cache, every program,
+    // every texture, the default GL values.
+    void onContextRecreated();
+    // Counts GL contexts: it changes whenever resetGLObjects() runs, so objects holding GL names
+    // that cannot be shared (framebuffers) know to make new ones.
+    unsigned getContextGeneration() const { return contextGeneration_; }
+
+    // One frame onto the director's GL view: viewport and projection of the design area, clear,
+    // visit, flush, swap. Nothing when there is no view or it is not ready.
+    void renderScene(Scene* scene);
+    // The same without the swap, onto whatever framebuffer is bound, with the given viewport.
+    void drawScene(Scene* scene, const Rect& viewportPixels, Size designSize);
+
+    // Room for count quads in the current batch, to be filled by the caller before the next
+    // call to the renderer. texture 0 draws untextured (a position-colour program).
+    V2F_C4B_T2F_Quad* addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count);
+    void addQuad(const V2F_C4B_T2F_Quad& quad, GLuint texture, GLProgram* program, BlendFunc blend) {
+        *addQuads(texture, program, blend, 1) = quad;
+    }
+    // Sends the pending batch.
+    void flush();
+    // Counts draws made outside the batch (custom GL code) in the frame's statistics.
+    void addDrawCallStats(unsigned drawCalls, unsigned vertices);
+
+    // The projection of the current target (screen or render texture) in design units.
+    const Mat4& getProjection() const { return projection_; }
+    void setProjection(const Mat4& projection);
+
+    // Render targets: flushes, binds framebuffer fbo with a viewport of its pixel size and a
+    // projection of width x height points; popRenderTarget() flushes and restores the previous.
+    void pushRenderTarget(GLuint fbo, int pixelsWide, int pixelsHigh, Size points);
+    void popRenderTarget();
+
+    // Statistics of the last finished frame.
+    unsigned getDrawCalls() const { return lastDrawCalls_; }
+    unsigned getDrawnVertices() const { return lastVertices_; }
+    // So far in the current frame (or since the last resetStats).
+    unsigned getCurrentDrawCalls() const { return drawCalls_; }
+    unsigned getCurrentDrawnVertices() const { return vertices_; }
+    // Ends the current statistics window: its counts become the last frame's.
+    void finishStats();
+
+    // Pixels of the bound framebuffer, rows from the top, RGBA with premultiplied alpha.
+    // Flushes first. Null for an empty rectangle.
+    Image* readPixels(int x, int y, int width, int height);
+
+private:
+    Renderer() = default;
+    void ensureBuffers();
+    void grow(size_t needed);
+
+    struct Target {
+        GLint fbo;
+        GLint viewport[4];
+        Mat4 projection;
+    };
+
+    // The pending batch: quadCount_ quads of 80 bytes, in one array.
+    std::unique_ptr<V2F_C4B_T2F_Quad[]> quads_;
+    size_t quadCount_ = 0;
+    size_t quadCapacity_ = 0;
+    GLuint batchTexture_ = 0;
+    GLProgram* batchProgram_ = nullptr;
+    BlendFunc batchBlend_;
+    GLuint vbo_ = 0;
+    GLuint ibo_ = 0;
+    Mat4 projection_;
+    std::vector<Target> targets_;
+    unsigned contextGeneration_ = 1;
+    unsigned drawCalls_ = 0, vertices_ = 0;
+    unsigned lastDrawCalls_ = 0, lastVertices_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/core.h"
+
+namespace eng {
+
+namespace {
+TextureCache* instance = nullptr;
+}
+
+TextureCache* TextureCache::getInstance() {
+    if (!instance) instance = new TextureCache();
+    return instance;
+}
+
+void TextureCache::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) {
+        log("TEXTURE: %s: no such file", path.c_str());
+        return nullptr;
+    }
+    auto it = textures_.find(full);
+    if (it != textures_.end()) return it->second.get();
+    Image* image = Image::create();
+    if (!image->initWithImageFile(full)) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    texture->setReloadPath(full);
+    textures_[full] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    std::string full = FileUtils::getInstance()->fullPathForFilename(key);
+    if (full.empty()) return nullptr;
+    it = textures_.find(full);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+std::string TextureCache::getKeyForTexture(const Texture2D* texture) const {
+    for (const auto& [key, t] : textures_)
+        if (t.get() == texture) return key;
+    return {};
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (textures_.erase(key)) return;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(key);
+    if (!full.empty()) textures_.erase(full);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::reloadAllTextures() { Texture2D::reloadAll(); }
+
+}  // namespace eng

@@ -1,0 +1,210 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace eng {
+
+Color4B vertexColorOf(const Node* node, bool premultiplied) {
+    Color3B c = node->getDisplayedColor();
+    uint8_t a = node->getDisplayedOpacity();
+    if (!premultiplied || a == 255) return Color4B(c, a);
+    return Color4B(static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
+                   static_cast<uint8_t>(c.b * a / 255), a);
+}
+
+namespace {
+
+template <class F>
+Sprite* make(F&& init) {
+    auto* s = Sprite::create();
+    if (!s || !init(s)) return nullptr;  // the pool frees it
+    return s;
+}
+
+}  // namespace
+
+Sprite* Sprite::create(const std::string& file) {
+    return make([&](Sprite* s) { return s->initWithFile(file); });
+}
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return make([&](Sprite* s) { return s->initWithTexture(texture); });
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return make([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    return make([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    flipX_ = flipY_ = false;
+    program_ = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    texture_ = texture;
+    blend_ = !texture || texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                          : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    hasRect_ = false;
+    setTextureRect(rect, rotated, rect.size);
+    hasRect_ = texture != nullptr;
+    frame_ = nullptr;
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    if (!texture) return false;
+    return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    return initWithTexture(TextureCache::getInstance()->addImage(file));
+}
+
+bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    return texture && initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return false;
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    setDisplayFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == texture_.get()) return;
+    texture_ = texture;
+    if (texture && !hasRect_) {
+        hasRect_ = true;
+        setTextureRect(Rect(Vec2(), texture->getContentSize()));
+    } else {
+        updateTexCoords();
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    setContentSize(untrimmedSize);
+    updateTexCoords();
+    updatePositions();
+}
+
+void Sprite::updatePositions() {
+    Size size = getContentSize();
+    Vec2 rel = unflippedOffset_;
+    if (flipX_) rel.x = -rel.x;
+    if (flipY_) rel.y = -rel.y;
+    offsetPosition_ = Vec2(rel.x + (size.width - rect_.size.width) / 2, rel.y + (size.height - rect_.size.height) / 2);
+    float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
+    float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
+    quad_.bl.x = x1, quad_.bl.y = y1;
+    quad_.br.x = x2, quad_.br.y = y1;
+    quad_.tl.x = x1, quad_.tl.y = y2;
+    quad_.tr.x = x2, quad_.tr.y = y2;
+}
+
+void Sprite::updateTexCoords() {
+    if (!texture_) return;
+    float w = static_cast<float>(texture_->getPixelsWide()), h = static_cast<float>(texture_->getPixelsHigh());
+    const Rect& r = rect_;
+    if (rectRotated_) {
+        // Stored turned 90 degrees clockwise: the picture's width runs down the texture.
+        float left = r.origin.x / w, right = (r.origin.x + r.size.height) / w;
+        float top = r.origin.y / h, bottom = (r.origin.y + r.size.width) / h;
+        if (flipX_) std::swap(top, bottom);
+        if (flipY_) std::swap(left, right);
+        quad_.bl.u = left, quad_.bl.v = top;
+        quad_.br.u = left, quad_.br.v = bottom;
+        quad_.tl.u = right, quad_.tl.v = top;
+        quad_.tr.u = right, quad_.tr.v = bottom;
+    } else {
+        float left = r.origin.x / w, right = (r.origin.x + r.size.width) / w;
+        float top = r.origin.y / h, bottom = (r.origin.y + r.size.height) / h;
+        if (flipX_) std::swap(left, right);
+        if (flipY_) std::swap(top, bottom);
+        quad_.bl.u = left, quad_.bl.v = bottom;
+        quad_.br.u = right, quad_.br.v = bottom;
+        quad_.tl.u = left, quad_.tl.v = top;
+        quad_.tr.u = right, quad_.tr.v = top;
+    }
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    unflippedOffset_ = frame->getOffset();
+    Texture2D* texture = frame->getTexture();
+    if (texture != texture_.get()) {
+        texture_ = texture;
+        hasRect_ = true;
+    }
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    frame_ = frame;
+}
+
+void Sprite::setSpriteFrame(const std::string& name) {
+    setDisplayFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_;
+}
+
+SpriteFrame* Sprite::displayFrame() {
+    if (frame_ && isFrameDisplayed(frame_.get())) return frame_.get();
+    if (!texture_) return nullptr;
+    frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, unflippedOffset_, getContentSize());
+    return frame_.get();
+}
+
+void Sprite::setFlipX(bool flip) {
+    if (flip == flipX_) return;
+    flipX_ = flip;
+    updateTexCoords();
+    updatePositions();
+}
+
+void Sprite::setFlipY(bool flip) {
+    if (flip == flipY_) return;
+    flipY_ = flip;
+    updateTexCoords();
+    updatePositions();
+}
+
+void Sprite::setShaderProgram(GLProgram* program) {
+    program_ = program ? program : GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
+    if (!texture_ || !program_) return;
+    Color4B color = vertexColorOf(this, texture_->hasPremultipliedAlpha());
+    V2F_C4B_T2F_Quad* q = renderer->addQuads(texture_->getName(), program_.get(), blend_, 1);
+    const V2F_C4B_T2F* in = &quad_.bl;
+    V2F_C4B_T2F* out = &q->bl;
+    for (int i = 0; i < 4; ++i) {
+        out[i].x = t.a * in[i].x + t.c * in[i].y + t.tx;
+        out[i].y = t.b * in[i].x + t.d * in[i].y + t.ty;
+        out[i].color = color;
+        out[i].u = in[i].u;
+        out[i].v = in[i].v;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+// The helpers that read the engine: time, autoreleased number texts, and where the save folder and
+// the search paths come from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/base.h"
+#include "engine/core/core.h"
+#include "services/ZEBManager.h"
+#include "storage/BteaFile.h"
+#include "storage/StringUtils.h"
+#include "storage/TimeUtils.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+class StorageEngineTest : public gftest::EngineTest {
+protected:
+    void TearDown() override {
+        oak::setSaveFolderSource(nullptr);
+        gftest::EngineTest::TearDown();
+    }
+};
+
+void spit(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST_F(StorageEngineTest, SecondNowReadsTheEngineClock) {
+    clock().setMicros(1'700'000'123'456'789);
+    EXPECT_DOUBLE_EQ(secondNow(), 1'700'000'123.456789);
+    clock().advance(2.5);
+    EXPECT_DOUBLE_EQ(secondNow(), 1'700'000'125.956789);
+    EXPECT_EQ(int64_t(secondNow()), 1'700'000'125);
+}
+
+TEST_F(StorageEngineTest, ConverIntToStringLivesUntilTheFrameEnds) {
+    const size_t pooled = eng::AutoreleasePool::getInstance()->size();
+    EXPECT_STREQ(converIntToString(0), "0");
+    EXPECT_STREQ(converIntToString(-2147483647 - 1), "-2147483648");
+    const char* gold = converIntToString(1500);
+    EXPECT_STREQ(gold, "1500");
+    EXPECT_EQ(eng::AutoreleasePool::getInstance()->size(), pooled + 3);
+    advanceFrames(1);
+    EXPECT_EQ(eng::AutoreleasePool::getInstance()->size(), 0u);
+}
+
+// As the facade prepares it at game start: writable path as save folder and first search path.
+TEST_F(StorageEngineTest, SaveFolderComesFromTheFacadeAndIsSearchedBeforeResources) {
+    gftest::TempDir resources;
+    auto* files = eng::FileUtils::getInstance();
+    files->setResourceRoot(resources.path());
+    spit(resources.file("gameConfig.json"), "packaged");
+    spit(resources.file("only-packaged.txt"), "from resources");
+
+    ZEBManager* zeb = ZEBManager::getInstance();
+    zeb->setGameSaveFolder(files->getWritablePath());
+    EXPECT_EQ(zeb->getGameSaveFolder() + "/", files->getWritablePath());
+    files->setSearchPaths({zeb->getGameSaveFolder()});
+
+    EXPECT_EQ(readBteaFile("gameConfig.json", false), "packaged");
+    ASSERT_TRUE(quorvane_SaveFile("gameConfig.json", "downloaded", 10));
+    EXPECT_EQ(readBteaFile("gameConfig.json", false), "downloaded") << "the saved file wins from now on";
+    EXPECT_EQ(readBteaFile("only-packaged.txt", false), "from resources");
+
+    ASSERT_TRUE(quorvane_SaveFile("var/.nomedia", nullptr, 0));
+    EXPECT_TRUE(std::filesystem::is_regular_file(writableDir().file("var/.nomedia")));
+}
