@@ -124,7 +124,7 @@ TEST_F(DirectorTest, ReplaceSceneSwapsAtTheNextFrame) {
     eng::RefPtr<eng::Scene> first = scene();
     eng::RefPtr<eng::Node> child = eng::Node::create();
     first->addChild(child);
-    auto* second = eng::Scene::create();
+    eng::RefPtr<eng::Scene> second = eng::Scene::create();
     director()->replaceScene(second);
     EXPECT_EQ(director()->getRunningScene(), first);
     advanceFrames(1);
