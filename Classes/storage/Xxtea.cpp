@@ -40,7 +40,7 @@ void loadWords(const unsigned char* data, size_t length, uint32_t* words) {
 
 void xxteaKeyWords(const unsigned char* key, uint32_t keyLength, uint32_t out[4]) {
     unsigned char bytes[16] = {};
-    std::memcpy(bytes, key, keyLength < 16 ? keyLength : 16);
+    if (key && keyLength) std::memcpy(bytes, key, keyLength < 16 ? keyLength : 16);
     for (int i = 0; i < 4; ++i) out[i] = loadLE(bytes + 4 * i);
 }
 

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "AnimationJson.h"
+#include "MovieClipFixtures.h"
+#include "support/TempDir.h"
+
+namespace {
+
+moxtool::Animation rich(int version) {
+    moxtool::Animation a;
+    a.version = version;
+    a.frameRate = version == 0 ? 24 : 12;
+    mcfix::addEvent(a, "EVENT_CONTINUE:glow", "red 2", version >= 2 ? 8 : -1, version >= 2 ? 6 : -1);
+    mcfix::addEvent(a, "STOP");
+    moxtool::Clip a1 = mcfix::clip("a_walk", 3, 2);
+    a1.frames[2][0].v[1].multiply = {9, 8, 7, 6};  // per-vertex colour: kept in version 0 only
+    a1.frames[0][1].v[0].add = {1, 2, 3, 4};
+    a1.entries.push_back({1, 0, {0, 0, 0, -6, 8, 0, 8, -6}});
+    a1.entries.push_back({2, 1, {}});
+    a.clips.push_back(a1);
+    a.clips.push_back(mcfix::clip("b_icon", 1));
+    if (version >= 2) {
+        a.files.push_back({"data.bin", {0, 1, 2, 255}});
+        a.files.push_back({"readme.txt", {'o', 'k', '\n'}});
+        a.hasTexture = true;
+        a.texture = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                     0, 0, 0, 64, 0, 0, 0, 32, 8, 6, 0, 0, 0};
+    }
+    return a;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(AnimationTool, DumpThenBuildGivesTheSameFile) {
+    for (int version : {0, 1, 2}) {
+        SCOPED_TRACE(version);
+        const std::vector<uint8_t> original = mcfix::bytes(rich(version));
+        moxtool::Animation read;
+        std::string error;
+        ASSERT_TRUE(moxtool::readAnimation(original, "rich.ani", &read, &error)) << error;
+        const Json::Value doc = moxtool::toJson(read);
+        EXPECT_EQ(doc["version"].asInt(), version);
+        EXPECT_EQ(doc["events"][0]["name"].asString(), "EVENT_CONTINUE:glow");
+        EXPECT_EQ(doc["clips"][0]["frames"][1]["events"][0]["event"].asInt(), 0);
+        if (version >= 2) {
+            EXPECT_EQ(doc["files"][0]["base64"].asString(), "AAEC/w==");
+            EXPECT_EQ(doc["files"][1]["text"].asString(), "ok\n");
+            EXPECT_EQ(doc["texture"]["width"].asInt(), 64);
+            EXPECT_EQ(doc["texture"]["height"].asInt(), 32);
+        }
+        moxtool::Animation rebuilt;
+        ASSERT_TRUE(moxtool::fromJson(doc, "", &rebuilt, &error)) << error;
+        rebuilt.hasTexture = read.hasTexture;
+        rebuilt.texture = read.texture;
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(moxtool::writeAnimation(rebuilt, &again, &error)) << error;
+        EXPECT_EQ(again, original);
+    }
+}
+
+TEST(AnimationTool, RefusesWhatTheFormatCannotHold) {
+    const struct {
+        int version, rate;
+    } cases[] = {{0, 30}, {24, 24}, {1, 70000}};
+    for (const auto& c : cases) {
+        moxtool::Animation a;
+        a.version = c.version;
+        a.frameRate = c.rate;
+        std::vector<uint8_t> out;
+        std::string error;
+        EXPECT_FALSE(moxtool::writeAnimation(a, &out, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    Json::Value doc;
+    doc["clips"][0]["frames"][0]["quads"][0]["vertices"][0]["x"] = 1;
+    moxtool::Animation a;
+    std::string error;
+    EXPECT_FALSE(moxtool::fromJson(doc, "", &a, &error));
+    EXPECT_NE(error.find("four vertices"), std::string::npos);
+}
+
+TEST(AnimationTool, CommandLineBuildsAndDumpsZipContainers) {
+    gftest::TempDir dir;
+    const std::string tool = std::string(GLYPHFALL_BINARY_DIR) + "/bin/gf-movieclip";
+    moxtool::Animation a = rich(1);
+    moxtool::Animation read;
+    std::string error;
+    ASSERT_TRUE(moxtool::readAnimation(mcfix::bytes(a), "x", &read, &error));
+    {
+        std::ofstream(dir.file("in.json")) << moxtool::toJson(read).toStyledString();
+        std::vector<uint8_t> png = rich(2).texture;
+        ASSERT_TRUE(moxtool::writeFile(dir.file("atlas.png"), png));
+    }
+    const std::string build = tool + " build " + dir.file("in.json") + " " + dir.file("atlas.png") + " -o " +
+                              dir.file("out.zip") + " --zip --version 2";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    std::vector<uint8_t> ani, png;
+    ASSERT_TRUE(moxtool::readZip(dir.file("out.zip"), &ani, &png, &error)) << error;
+    EXPECT_EQ(png, rich(2).texture);
+    ASSERT_TRUE(moxtool::readAnimation(ani, "out", &read, &error));
+    EXPECT_EQ(read.version, 2);
+    EXPECT_FALSE(read.hasTexture);  // the zip carries the atlas as its own entry
+
+    const std::string dump = tool + " dump " + dir.file("out.zip") + " > " + dir.file("out.json");
+    ASSERT_EQ(std::system(dump.c_str()), 0);
+    const std::string text = slurp(dir.file("out.json"));
+    EXPECT_NE(text.find("\"container\" : \"zip\""), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find("\"width\" : 64"), std::string::npos);
+
+    ASSERT_TRUE(moxtool::writeFile(dir.file("bad.ani"), {2, 0, 24}));
+    const std::string bad = tool + " dump " + dir.file("bad.ani") + " > /dev/null 2>&1";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+}

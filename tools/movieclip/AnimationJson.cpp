@@ -1,0 +1,359 @@
+#include "AnimationJson.h"
+
+#include <cstring>
+#include <memory>
+
+#include "movieclip/MOXMovieClipStage.h"
+#include "engine/io/zip.h"
+
+namespace moxtool {
+namespace {
+
+Json::Value colorJson(const std::array<uint8_t, 4>& c) {
+    Json::Value v(Json::arrayValue);
+    for (uint8_t b : c) v.append(b);
+    return v;
+}
+
+bool colorFrom(const Json::Value& v, std::array<uint8_t, 4>* c, std::string* error) {
+    if (v.isNull()) return true;
+    if (!v.isArray() || v.size() != 4) {
+        *error = "a colour is an array of four numbers 0..255";
+        return false;
+    }
+    for (Json::ArrayIndex i = 0; i < 4; ++i) {
+        if (!v[i].isInt() || v[i].asInt() < 0 || v[i].asInt() > 255) {
+            *error = "a colour is an array of four numbers 0..255";
+            return false;
+        }
+        (*c)[i] = static_cast<uint8_t>(v[i].asInt());
+    }
+    return true;
+}
+
+bool isText(const std::vector<uint8_t>& b) {
+    for (uint8_t c : b) {
+        if (c == 0 || (c < 0x20 && c != '\n' && c != '\r' && c != '\t')) return false;
+    }
+    Json::CharReaderBuilder rb;
+    // Valid UTF-8 survives a round trip through the JSON writer; check by reading it back.
+    Json::Value s(std::string(b.begin(), b.end()));
+    const std::string text = Json::writeString(Json::StreamWriterBuilder(), s);
+    Json::Value back;
+    std::string errs;
+    std::unique_ptr<Json::CharReader> r(rb.newCharReader());
+    return r->parse(text.data(), text.data() + text.size(), &back, &errs) && back.asString().size() == b.size() &&
+           std::memcmp(back.asString().data(), b.data(), b.size()) == 0;
+}
+
+int intOr(const Json::Value& v, const char* key, int fallback) { return v.isMember(key) ? v[key].asInt() : fallback; }
+
+}  // namespace
+
+Json::Value toJson(const Animation& a) {
+    Json::Value doc(Json::objectValue);
+    doc["version"] = a.version;
+    doc["frameRate"] = a.frameRate;
+    Json::Value events(Json::arrayValue);
+    for (const Event& e : a.events) {
+        Json::Value ev;
+        ev["name"] = e.name;
+        ev["data"] = e.data;
+        ev["width"] = e.width;
+        ev["height"] = e.height;
+        events.append(ev);
+    }
+    doc["events"] = events;
+    Json::Value clips(Json::arrayValue);
+    for (const Clip& c : a.clips) {
+        Json::Value clip;
+        clip["name"] = c.name;
+        Json::Value frames(Json::arrayValue);
+        for (size_t k = 0; k < c.frames.size(); ++k) {
+            Json::Value frame;
+            Json::Value quads(Json::arrayValue);
+            for (const Quad& q : c.frames[k]) {
+                Json::Value jq;
+                jq["multiply"] = colorJson(q.v[0].multiply);
+                jq["add"] = colorJson(q.v[0].add);
+                Json::Value verts(Json::arrayValue);
+                for (const Vertex& v : q.v) {
+                    Json::Value jv;
+                    jv["x"] = v.x;
+                    jv["y"] = v.y;
+                    jv["z"] = v.z;
+                    jv["u"] = v.u;
+                    jv["v"] = v.v;
+                    if (v.multiply != q.v[0].multiply) jv["multiply"] = colorJson(v.multiply);
+                    if (v.add != q.v[0].add) jv["add"] = colorJson(v.add);
+                    verts.append(jv);
+                }
+                jq["vertices"] = verts;
+                quads.append(jq);
+            }
+            frame["quads"] = quads;
+            Json::Value fes(Json::arrayValue);
+            for (const FrameEvent& fe : c.entries) {
+                if (fe.frame != static_cast<int>(k)) continue;
+                Json::Value jfe;
+                jfe["event"] = fe.event;
+                if (a.version >= 2) {
+                    Json::Value corners(Json::arrayValue);
+                    for (float f : fe.corners) corners.append(f);
+                    jfe["corners"] = corners;
+                }
+                fes.append(jfe);
+            }
+            if (!fes.empty()) frame["events"] = fes;
+            frames.append(frame);
+        }
+        clip["frames"] = frames;
+        clips.append(clip);
+    }
+    doc["clips"] = clips;
+    if (a.version >= 2) {
+        Json::Value files(Json::arrayValue);
+        for (const File& f : a.files) {
+            Json::Value jf;
+            jf["name"] = f.name;
+            jf["size"] = static_cast<Json::UInt>(f.bytes.size());
+            if (isText(f.bytes)) jf["text"] = std::string(f.bytes.begin(), f.bytes.end());
+            else jf["base64"] = base64Encode(f.bytes);
+            files.append(jf);
+        }
+        doc["files"] = files;
+    }
+    if (a.hasTexture) {
+        Json::Value t;
+        t["name"] = a.textureName;
+        t["size"] = static_cast<Json::UInt>(a.texture.size());
+        int w = 0, h = 0;
+        if (pngSize(a.texture, &w, &h)) {
+            t["width"] = w;
+            t["height"] = h;
+        }
+        doc["texture"] = t;
+    }
+    return doc;
+}
+
+bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out, std::string* error) {
+    std::string ignored;
+    std::string& err = error ? *error : ignored;
+    if (!doc.isObject()) {
+        err = "the document is not a JSON object";
+        return false;
+    }
+    Animation a;
+    a.version = intOr(doc, "version", 2);
+    a.frameRate = intOr(doc, "frameRate", 24);
+    for (const Json::Value& e : doc["events"]) {
+        Event ev;
+        ev.name = e["name"].asString();
+        ev.data = e["data"].asString();
+        ev.width = intOr(e, "width", -1);
+        ev.height = intOr(e, "height", -1);
+        a.events.push_back(ev);
+    }
+    for (const Json::Value& jc : doc["clips"]) {
+        Clip c;
+        c.name = jc["name"].asString();
+        int k = 0;
+        for (const Json::Value& jf : jc["frames"]) {
+            std::vector<Quad> quads;
+            for (const Json::Value& jq : jf["quads"]) {
+                const Json::Value& verts = jq["vertices"];
+                if (!verts.isArray() || verts.size() != 4) {
+                    err = "clip " + c.name + ": a quad has four vertices";
+                    return false;
+                }
+                Quad q;
+                std::array<uint8_t, 4> mul{255, 255, 255, 255}, add{0, 0, 0, 0};
+                if (!colorFrom(jq["multiply"], &mul, &err) || !colorFrom(jq["add"], &add, &err)) return false;
+                for (Json::ArrayIndex i = 0; i < 4; ++i) {
+                    const Json::Value& jv = verts[i];
+                    Vertex& v = q.v[i];
+                    v.x = jv["x"].asFloat();
+                    v.y = jv["y"].asFloat();
+                    v.z = jv["z"].asFloat();
+                    v.u = jv["u"].asFloat();
+                    v.v = jv["v"].asFloat();
+                    v.multiply = mul;
+                    v.add = add;
+                    if (!colorFrom(jv["multiply"], &v.multiply, &err) || !colorFrom(jv["add"], &v.add, &err)) return false;
+                }
+                quads.push_back(q);
+            }
+            c.frames.push_back(quads);
+            for (const Json::Value& je : jf["events"]) {
+                FrameEvent fe;
+                fe.frame = k;
+                fe.event = je["event"].asInt();
+                const Json::Value& corners = je["corners"];
+                for (Json::ArrayIndex i = 0; i < 8 && i < corners.size(); ++i) fe.corners[i] = corners[i].asFloat();
+                c.entries.push_back(fe);
+            }
+            ++k;
+        }
+        a.clips.push_back(c);
+    }
+    for (const Json::Value& jf : doc["files"]) {
+        File f;
+        f.name = jf["name"].asString();
+        if (jf.isMember("text")) {
+            const std::string t = jf["text"].asString();
+            f.bytes.assign(t.begin(), t.end());
+        } else if (jf.isMember("base64")) {
+            if (!base64Decode(jf["base64"].asString(), &f.bytes)) {
+                err = "file " + f.name + ": bad base64";
+                return false;
+            }
+        } else if (jf.isMember("file")) {
+            std::string path = jf["file"].asString();
+            if (!path.empty() && path[0] != '/' && !baseDir.empty()) path = baseDir + "/" + path;
+            if (!readFile(path, &f.bytes)) {
+                err = "cannot read " + path;
+                return false;
+            }
+        }
+        a.files.push_back(f);
+    }
+    if (doc["texture"].isObject()) a.textureName = doc["texture"].get("name", "texture.png").asString();
+    *out = std::move(a);
+    return true;
+}
+
+bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, Animation* out, std::string* error) {
+    MOXStreamData stream;
+    stream.setDataCopy(bytes.data(), static_cast<int>(bytes.size()));
+    eng::RefPtr<MOXMovieClipStage> holder;
+    auto* stage = new MOXMovieClipStage();
+    holder = stage;
+    stage->release();
+    MOXTextureRecord texture;
+    if (!stage->loadAnimation(&stream, key, &texture)) {
+        if (error) *error = key + " is not a usable animation file";
+        return false;
+    }
+    Animation a;
+    a.version = stage->getVersion();
+    a.frameRate = stage->getFrameRate();
+    for (int i = 0; i < stage->getEventCount(); ++i) {
+        const MOXMovieEvent* e = stage->getEvent(i);
+        Event ev;
+        ev.name = e->isContinue() ? std::string(MOX_EVENT_CONTINUE_PREFIX) + e->getName() : e->getName();
+        if (e->getData()) ev.data.assign(e->getData(), e->getDataLen());
+        ev.width = e->getWidth();
+        ev.height = e->getHeight();
+        a.events.push_back(ev);
+    }
+    // The stage keeps clips by name; the file's order is the order of their records.
+    for (const auto& [name, clip] : stage->getMovieClips()) {
+        Clip c;
+        c.name = name;
+        for (int k = 0; k < clip->getFrameCount(); ++k) {
+            std::vector<Quad> quads;
+            for (int i = 0; i < clip->getItemCount(k); ++i) {
+                const _moxV3F_C4B2_T2F_Quad* q = clip->getQuad(k, i);
+                Quad dq;
+                for (int j = 0; j < 4; ++j) {
+                    const _moxV3F_C4B2_T2F& v = q->v[j];
+                    Vertex& dv = dq.v[j];
+                    dv.x = v.x, dv.y = v.y, dv.z = v.z, dv.u = v.u, dv.v = v.v;
+                    dv.multiply = {v.mcolor.r, v.mcolor.g, v.mcolor.b, v.mcolor.a};
+                    dv.add = {v.acolor.r, v.acolor.g, v.acolor.b, v.acolor.a};
+                }
+                quads.push_back(dq);
+            }
+            c.frames.push_back(quads);
+            if (const auto* events = clip->getEvent(k)) {
+                for (const MOXEventInfo& info : *events) {
+                    FrameEvent fe;
+                    fe.frame = k;
+                    for (int i = 0; i < stage->getEventCount(); ++i) {
+                        if (stage->getEvent(i) == info.event) fe.event = i;
+                    }
+                    std::memcpy(fe.corners.data(), info.ex.corners, sizeof info.ex.corners);
+                    c.entries.push_back(fe);
+                }
+            }
+        }
+        a.clips.push_back(c);
+    }
+    for (const auto& [name, file] : stage->getMemFiles()) {
+        File f;
+        f.name = name;
+        if (file->getData()) f.bytes.assign(file->getData(), file->getData() + file->getLen());
+        a.files.push_back(f);
+    }
+    if (texture.present) {
+        a.hasTexture = true;
+        a.textureName = texture.name;
+        a.texture.assign(texture.bytes, texture.bytes + texture.length);
+    }
+    *out = std::move(a);
+    return true;
+}
+
+bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uint8_t>* png, std::string* error) {
+    std::unique_ptr<eng::ZipFile> zip = eng::ZipFile::open(path);
+    if (!zip) {
+        if (error) *error = "cannot open " + path + " as a zip archive";
+        return false;
+    }
+    if (!zip->readEntry("animation.ani", *ani) || ani->empty()) {
+        if (error) *error = path + " has no animation.ani";
+        return false;
+    }
+    png->clear();
+    if (zip->hasEntry("texture.png")) zip->readEntry("texture.png", *png);
+    return true;
+}
+
+bool pngSize(const std::vector<uint8_t>& png, int* width, int* height) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (png.size() < 24 || std::memcmp(png.data(), sig, 8) != 0 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return int(uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3]);
+    };
+    *width = be32(16);
+    *height = be32(20);
+    return true;
+}
+
+static const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Encode(const std::vector<uint8_t>& b) {
+    std::string out;
+    out.reserve((b.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < b.size(); i += 3) {
+        const uint32_t n = uint32_t(b[i]) << 16 | (i + 1 < b.size() ? uint32_t(b[i + 1]) << 8 : 0) |
+                           (i + 2 < b.size() ? b[i + 2] : 0);
+        out += kB64[n >> 18 & 63];
+        out += kB64[n >> 12 & 63];
+        out += i + 1 < b.size() ? kB64[n >> 6 & 63] : '=';
+        out += i + 2 < b.size() ? kB64[n & 63] : '=';
+    }
+    return out;
+}
+
+bool base64Decode(const std::string& text, std::vector<uint8_t>* out) {
+    out->clear();
+    uint32_t acc = 0;
+    int bits = 0;
+    for (char ch : text) {
+        if (ch == '=' || ch == '\n' || ch == '\r' || ch == ' ') continue;
+        const char* p = std::strchr(kB64, ch);
+        if (!p || !*p) return false;
+        acc = acc << 6 | uint32_t(p - kB64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out->push_back(static_cast<uint8_t>(acc >> bits & 0xff));
+        }
+    }
+    return true;
+}
+
+}  // namespace moxtool

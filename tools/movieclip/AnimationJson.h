@@ -1,0 +1,42 @@
+#pragma once
+// The JSON form of an animation file and the way from the bytes of a file (or a zip container)
+// to a description, through the same reader the game uses.
+//
+// {"version": 2, "frameRate": 24,
+//  "events": [{"name": "hit", "data": "arm 3", "width": 10, "height": 10}],
+//  "clips": [{"name": "walk", "frames": [
+//      {"quads": [{"multiply": [255,255,255,255], "add": [0,0,0,0],
+//                  "vertices": [{"x": 0, "y": 0, "z": 0, "u": 0, "v": 0}, ... four ...]}],
+//       "events": [{"event": 0, "corners": [x0, y0, x1, y1, x2, y2, x3, y3]}]}]}],
+//  "files": [{"name": "a.txt", "text": "..."} or {"name": ..., "base64": ...} or {"name": ..., "file": "path"}],
+//  "texture": {"name": "texture.png", "size": 1234, "width": 64, "height": 64}}
+//
+// A vertex may carry its own "multiply" and "add" (version 0 keeps colours per vertex).
+
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+#include "AnimationDesc.h"
+
+namespace moxtool {
+
+Json::Value toJson(const Animation& animation);
+// baseDir resolves "file" entries. False with a reason on a malformed document.
+bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out, std::string* error);
+
+// Reads an animation file's bytes with the game's reader. False with a reason when the game would
+// reject it; what the reader skips (and logs) is missing from the description.
+bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, Animation* out, std::string* error);
+
+// Reads a zip container's "animation.ani" and "texture.png".
+bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uint8_t>* png, std::string* error);
+
+// Width and height from a PNG's header; false when the bytes are no PNG.
+bool pngSize(const std::vector<uint8_t>& png, int* width, int* height);
+
+std::string base64Encode(const std::vector<uint8_t>& bytes);
+bool base64Decode(const std::string& text, std::vector<uint8_t>* out);
+
+}  // namespace moxtool
