@@ -43,7 +43,8 @@ public:
     Vec2 convertToUI(Vec2 glPoint) const;
 
     // ---- Scenes
-    // Runs the first scene at once (it enters the stage before this returns).
+    // Runs the scene at once: it enters the stage before this returns, after the scene that was
+    // running (if any) has left it and been cleaned up.
     void runWithScene(Scene* scene);
     // Swaps the running scene at the start of the next frame.
     void replaceScene(Scene* scene);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FileUtils.h"
 #include "engine/media/SdlMixerBackend.h"
 
 namespace eng {
@@ -46,7 +47,8 @@ void AudioEngine::setPathResolver(std::function<std::string(const std::string&)>
 
 std::string AudioEngine::resolve(const std::string& file) const {
     if (resolver_) return resolver_(file);
-    return file;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    return path.empty() ? file : path;
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {

@@ -70,7 +70,7 @@ protected:
     void tap(eng::Vec2 glPoint, intptr_t id = 0);
     void pressBack();
 
-    // Log lines written since the test started (the log is captured, not printed).
+    // Log lines written since the test started (they are still printed to standard error).
     const std::vector<std::string>& logLines() const;
     bool logContains(const std::string& fragment) const;
 

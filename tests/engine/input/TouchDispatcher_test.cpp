@@ -80,6 +80,19 @@ TEST_F(TouchDispatcherTest, EqualPrioritiesGoInRegistrationOrderAndReRegistratio
     EXPECT_EQ(log, (std::vector<std::string>{"b.began", "a.began"}));
 }
 
+TEST_F(TouchDispatcherTest, RegisteringTheSameDelegateAgainReplacesItsRegistration) {
+    // A layer with touch input on that also registers itself by hand at -1 when it enters.
+    auto* main = layer("main", 0, true);
+    dispatcher()->addTargetedDelegate(main, -1, true);
+    layer("other", -1, true);
+    EXPECT_EQ(dispatcher()->targetedDelegates().size(), 2u);
+    EXPECT_EQ(dispatcher()->getPriority(main), -1);
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"main.began", "main.ended"}));
+    main->removeFromParent();
+    EXPECT_FALSE(dispatcher()->isRegistered(main));
+}
+
 TEST_F(TouchDispatcherTest, MovesAndEndGoOnlyToClaimersAndANonSwallowingClaimPassesOn) {
     layer("observer", -10, true, /*swallows*/ false);
     layer("owner", -5, true);

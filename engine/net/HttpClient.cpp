@@ -1,0 +1,224 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <deque>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+
+namespace eng {
+
+// What the game-loop thread and the worker share. Everything below `mutex` is guarded by it.
+struct HttpClient::Shared {
+    struct Job {
+        HttpRequest* request;  // retained by send(), released on delivery or shutdown
+        long connectTimeout;
+        long readTimeout;
+    };
+
+    std::mutex mutex;
+    std::deque<Job> incoming;
+    // Requests sent and not yet delivered (or dropped at shutdown).
+    std::vector<HttpRequest*> pending;
+    bool stopping = false;
+    CURLM* multi = nullptr;
+    // Cleared at shutdown: queued deliveries then only release.
+    std::atomic<HttpClient*> client{nullptr};
+};
+
+namespace {
+
+HttpClient* sharedClient = nullptr;
+
+struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpResponse* response = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+size_t appendBytes(char* data, size_t size, size_t count, void* out) {
+    auto* bytes = static_cast<std::vector<char>*>(out);
+    bytes->insert(bytes->end(), data, data + size * count);
+    return size * count;
+}
+
+Transfer* startTransfer(CURLM* multi, const HttpClient::Shared::Job& job) {
+    HttpRequest* request = job.request;
+    auto* t = new Transfer();
+    t->response = new HttpResponse(request);
+    t->easy = curl_easy_init();
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, request->getUrl().c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, job.readTimeout);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBytes);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response->data());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, appendBytes);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t->response->header());
+    for (const std::string& line : request->getHeaders()) {
+        std::string h = line.find(':') == std::string::npos ? "Content-Type: " + line : line;
+        t->headers = curl_slist_append(t->headers, h.c_str());
+    }
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (request->getRequestType() == HttpRequest::Type::POST) {
+        const std::vector<char>& body = request->getRequestData();
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.data());
+    }
+    curl_multi_add_handle(multi, e);
+    return t;
+}
+
+void freeTransfer(CURLM* multi, Transfer* t) {
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headers);
+    delete t;
+}
+
+// Hands the answer to the game-loop thread. The response holds the request; both are released
+// there, after the callback (skipped when the client has shut down meanwhile).
+void deliver(const std::shared_ptr<HttpClient::Shared>& shared, HttpResponse* response) {
+    Director::getInstance()->getScheduler()->performFunctionInMainThread([shared, response] {
+        HttpRequest* request = response->getHttpRequest();
+        bool wasPending = false;
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            auto& p = shared->pending;
+            for (auto it = p.begin(); it != p.end(); ++it) {
+                if (*it == request) {
+                    p.erase(it);
+                    wasPending = true;
+                    break;
+                }
+            }
+        }
+        if (wasPending) response->holdRequest();
+        HttpClient* client = shared->client.load();
+        if (wasPending && client) {
+            HttpResponseCallback callback = request->getCallback();
+            if (callback) callback(client, response);
+            request->clearResponseCallback();
+        }
+        if (wasPending) request->release();
+        response->release();
+    });
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!sharedClient) sharedClient = new HttpClient();
+    return sharedClient;
+}
+
+void HttpClient::destroyInstance() {
+    delete sharedClient;
+    sharedClient = nullptr;
+}
+
+HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    shared_->multi = curl_multi_init();
+    shared_->client = this;
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+    shared_->client = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->stopping = true;
+    }
+    curl_multi_wakeup(shared_->multi);
+    worker_.join();
+    curl_multi_cleanup(shared_->multi);
+    shared_->multi = nullptr;
+    // Answers still queued for the game loop find their request gone from `pending` and only
+    // release the response.
+    std::vector<HttpRequest*> dropped;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        dropped.swap(shared_->pending);
+        shared_->incoming.clear();
+    }
+    for (HttpRequest* request : dropped) {
+        request->clearResponseCallback();
+        request->release();
+    }
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    if (request->getUrl().empty()) log("HTTP: request %s has no URL", request->getTag().c_str());
+    request->retain();
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->pending.push_back(request);
+        shared_->incoming.push_back({request, connectTimeout_, readTimeout_});
+    }
+    curl_multi_wakeup(shared_->multi);
+}
+
+size_t HttpClient::getPendingCount() const {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->pending.size();
+}
+
+void HttpClient::workerLoop() {
+    CURLM* multi = shared_->multi;
+    std::vector<Transfer*> running;
+    for (;;) {
+        std::deque<Shared::Job> jobs;
+        {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            if (shared_->stopping) break;
+            jobs.swap(shared_->incoming);
+        }
+        for (const Shared::Job& job : jobs) running.push_back(startTransfer(multi, job));
+
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            long code = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+            HttpResponse* response = t->response;
+            response->setResponseCode(code);
+            if (msg->data.result != CURLE_OK) {
+                response->setErrorBuffer(t->error[0] ? t->error : curl_easy_strerror(msg->data.result));
+            } else if (code < 200 || code > 299) {
+                response->setErrorBuffer("HTTP " + std::to_string(code));
+            } else {
+                response->setSucceed(true);
+            }
+            std::erase(running, t);
+            freeTransfer(multi, t);
+            deliver(shared_, response);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Shutdown: transfers in flight are dropped unanswered.
+    for (Transfer* t : running) {
+        t->response->release();
+        freeTransfer(multi, t);
+    }
+}
+
+}  // namespace eng

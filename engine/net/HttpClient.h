@@ -1,0 +1,51 @@
+#pragma once
+// The HTTP client over libcurl. Requests run on one worker thread (many at once); each answer is
+// handed to the scheduler's main-thread queue and its callback runs on the game-loop thread during
+// the next frame. The client holds each request (and so its callback's target) until then.
+//
+// Shutting down (destroyInstance) aborts the transfers in flight, waits for the worker, and
+// releases every request whose answer was not yet delivered, without calling its callback.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+
+namespace eng {
+
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    // Game-loop thread. Safe to call when no client exists.
+    static void destroyInstance();
+
+    // Queues the request (retained until delivered). Game-loop thread.
+    void send(HttpRequest* request);
+
+    // Seconds; apply to requests sent afterwards. Defaults: 30 to connect, 60 for the whole transfer.
+    void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
+    int getTimeoutForConnect() const { return connectTimeout_; }
+    void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
+    int getTimeoutForRead() const { return readTimeout_; }
+
+    // Requests sent and not yet delivered.
+    size_t getPendingCount() const;
+
+    struct Shared;
+
+private:
+    HttpClient();
+    ~HttpClient();
+    void workerLoop();
+
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+    int connectTimeout_ = 30;
+    int readTimeout_ = 60;
+};
+
+}  // namespace eng

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/base/base.h"
+#include "engine/core/core.h"
+#include "engine/net/http_client.h"
+#include "support/LoopbackHttpServer.h"
+
+using eng::HttpClient;
+using eng::HttpRequest;
+using eng::HttpResponse;
+
+namespace {
+
+// A receiver that notes what it heard and on which thread.
+class Receiver : public eng::Ref {
+public:
+    static Receiver* create() {
+        auto* r = new Receiver();
+        r->autorelease();
+        return r;
+    }
+    void onHttpRequestCompleted(HttpClient* client, HttpResponse* response) {
+        ++calls;
+        thread = std::this_thread::get_id();
+        heardClient = client;
+        succeed = response->isSucceed();
+        code = response->getResponseCode();
+        body = response->getResponseDataString();
+        tag = response->getHttpRequest()->getTag();
+        error = response->getErrorBuffer();
+    }
+    int calls = 0;
+    std::thread::id thread;
+    HttpClient* heardClient = nullptr;
+    bool succeed = false;
+    long code = -1;
+    std::string body, tag, error;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        eng::AutoreleasePool::getInstance()->drain();
+    }
+
+    // Sends a request whose answer goes to a fresh receiver; returns the receiver (retained here).
+    eng::RefPtr<Receiver> send(const std::string& url, const std::string& tag,
+                               HttpRequest::Type type = HttpRequest::Type::GET, const std::string& body = "",
+                               std::vector<std::string> headers = {}) {
+        eng::RefPtr<Receiver> receiver = Receiver::create();
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(url);
+        request->setTag(tag);
+        request->setRequestType(type);
+        request->setHeaders(headers);
+        if (!body.empty()) request->setRequestData(body.data(), body.size());
+        Receiver* r = receiver.get();
+        request->setResponseCallback(r, [r](HttpClient* c, HttpResponse* resp) { r->onHttpRequestCompleted(c, resp); });
+        HttpClient::getInstance()->send(request);
+        return receiver;
+    }
+
+    // Runs frames until nothing is pending, at most ten seconds.
+    void runFramesUntilDelivered() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            eng::Director::getInstance()->mainLoop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+    }
+
+    gftest::LoopbackHttpServer server;
+};
+
+TEST_F(HttpClientTest, GetDeliversTheAnswerOnTheGameLoopThreadDuringAFrame) {
+    auto receiver = send(server.url("/ok"), "getGameConfigVersion", HttpRequest::Type::GET, "",
+                         {"application/json; charset=utf-8"});
+    // Nothing is delivered outside a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(receiver->calls, 0);
+    runFramesUntilDelivered();
+
+    EXPECT_EQ(receiver->calls, 1);
+    EXPECT_EQ(receiver->thread, std::this_thread::get_id());
+    EXPECT_EQ(receiver->heardClient, HttpClient::getInstance());
+    EXPECT_TRUE(receiver->succeed);
+    EXPECT_EQ(receiver->code, 200);
+    EXPECT_EQ(receiver->body, "hello");
+    EXPECT_EQ(receiver->tag, "getGameConfigVersion");
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"GET /ok"});
+}
+
+TEST_F(HttpClientTest, NotFoundAndRefusedConnectionAreFailures) {
+    auto missing = send(server.url("/missing"), "missing");
+    auto refused = send("http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()) + "/ok", "refused");
+    runFramesUntilDelivered();
+
+    EXPECT_FALSE(missing->succeed);
+    EXPECT_EQ(missing->code, 404);
+    EXPECT_EQ(missing->body, "no such page");
+    EXPECT_EQ(missing->error, "HTTP 404");
+
+    EXPECT_EQ(refused->calls, 1);
+    EXPECT_FALSE(refused->succeed);
+    EXPECT_EQ(refused->code, 0);
+    EXPECT_FALSE(refused->error.empty());
+}
+
+TEST_F(HttpClientTest, BinaryBodyArrivesByteForByte) {
+    auto receiver = send(server.url("/binary"), "getAdImage");
+    runFramesUntilDelivered();
+    ASSERT_TRUE(receiver->succeed);
+    EXPECT_EQ(receiver->body, gftest::LoopbackHttpServer::binaryBody());
+}
+
+TEST_F(HttpClientTest, PostSendsBodyAndHeaderLines) {
+    std::string body("a=1&b=\0two", 10);
+    auto receiver = send(server.url("/echo"), "post", HttpRequest::Type::POST, body,
+                         {"X-Glyphfall: yes", "application/json; charset=utf-8"});
+    runFramesUntilDelivered();
+    ASSERT_TRUE(receiver->succeed);
+    EXPECT_EQ(receiver->body.substr(0, 5), "POST\n");
+    EXPECT_NE(receiver->body.find("X-Glyphfall: yes\r\n"), std::string::npos);
+    EXPECT_NE(receiver->body.find("Content-Type: application/json; charset=utf-8\r\n"), std::string::npos);
+    EXPECT_EQ(receiver->body.substr(receiver->body.size() - body.size()), body);
+}
+
+TEST_F(HttpClientTest, TargetIsRetainedUntilItsAnswerArrives) {
+    auto receiver = send(server.url("/ok"), "kept");
+    eng::AutoreleasePool::getInstance()->drain();
+    // Ours and the request's.
+    unsigned whileWaiting = receiver->getReferenceCount();
+    EXPECT_EQ(whileWaiting, 2u);
+    runFramesUntilDelivered();
+    EXPECT_EQ(receiver->calls, 1);
+    // The client's hold is gone once the answer is delivered.
+    EXPECT_EQ(receiver->getReferenceCount(), whileWaiting - 1);
+}
+
+TEST_F(HttpClientTest, ReadTimeoutEndsAStalledRequest) {
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    auto receiver = send(server.url("/slow"), "slow");
+    runFramesUntilDelivered();
+    EXPECT_EQ(receiver->calls, 1);
+    EXPECT_FALSE(receiver->succeed);
+    EXPECT_EQ(receiver->code, 0);
+}
+
+TEST_F(HttpClientTest, ShutdownWithRequestsInFlightReleasesThemUnanswered) {
+    auto slow = send(server.url("/slow"), "slow");
+    auto ok = send(server.url("/ok"), "ok");
+    eng::AutoreleasePool::getInstance()->drain();
+    unsigned held = slow->getReferenceCount();
+    // Let the quick answer reach the main-thread queue without running a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    HttpClient::destroyInstance();
+    EXPECT_EQ(slow->getReferenceCount(), held - 1);
+    // The queued answer of the quick request is dropped, not delivered to a client that is gone.
+    eng::Director::getInstance()->mainLoop();
+    EXPECT_EQ(slow->calls, 0);
+    EXPECT_EQ(ok->calls, 0);
+}
+
+}  // namespace
