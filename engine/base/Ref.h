@@ -3,6 +3,8 @@
 //
 // A Ref starts with a count of 1, owned by whoever created it. create(...) factories hand the
 // object to the autorelease pool, so it lives until the end of the frame unless someone retains it.
+// Counts are not atomic and the pool is not locked: create, retain and release Refs on the
+// game-loop thread only (other threads hand work over with Scheduler::performFunctionInMainThread).
 
 #include <cstddef>
 #include <cstdint>

@@ -66,15 +66,10 @@ Vec2 Director::convertToUI(Vec2 p) const { return {p.x, getWinSize().height - p.
 
 void Director::runWithScene(Scene* scene) {
     ENG_ASSERT(scene, "runWithScene(nullptr)");
-    ENG_ASSERT(!runningScene_, "runWithScene with a scene already running; use replaceScene");
     if (!scene) return;
-    if (runningScene_) {
-        replaceScene(scene);
-        return;
-    }
-    runningScene_ = scene;
-    scene->onEnter();
-    scene->onEnterTransitionDidFinish();
+    // A scene already running is ended first, at once.
+    nextScene_ = scene;
+    setNextScene();
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -89,6 +84,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(nextScene_);
     nextScene_ = nullptr;
+    if (runningScene_ == next) return;
     if (runningScene_) {
         if (runningScene_->isRunning()) runningScene_->onExit();
         runningScene_->cleanup();
@@ -130,10 +126,7 @@ void Director::mainLoop() {
         gameTime_ += deltaTime_;
     }
 
-    if (runningScene_ && drawHook_) {
-        drawHook_(runningScene_.get());
-        if (view_) view_->swapBuffers();
-    }
+    if (runningScene_ && drawHook_) drawHook_(runningScene_.get());
     ++totalFrames_;
     AutoreleasePool::getInstance()->drain();
 }

@@ -1,6 +1,7 @@
 #include "support/EngineTest.h"
 
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "engine/base/Assert.h"
@@ -54,10 +55,15 @@ void EngineTest::SetUp() {
         std::lock_guard<std::mutex> lock(logMutex);
         capturedLog.clear();
     }
-    eng::setLogSink([](const char* line) { capturedLog.emplace_back(line); });
+    // Recorded and still printed, so a failing test shows its log.
+    eng::setLogSink([](const char* line) {
+        capturedLog.emplace_back(line);
+        std::fprintf(stderr, "%s\n", line);
+    });
     eng::setAssertHandler(&failTest);
     eng::Clock::set(&clock_);
     resetEngine();
+    eng::FileUtils::getInstance()->setResourceRoot(GLYPHFALL_RESOURCES_DIR);
     eng::FileUtils::getInstance()->setWritablePath(dir_.path());
     auto* d = director();
     d->setFixedDeltaTime(kFrame);

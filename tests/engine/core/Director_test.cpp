@@ -124,13 +124,18 @@ TEST_F(DirectorTest, ReplaceSceneSwapsAtTheNextFrame) {
     eng::RefPtr<eng::Scene> first = scene();
     eng::RefPtr<eng::Node> child = eng::Node::create();
     first->addChild(child);
-    auto* second = eng::Scene::create();
+    eng::RefPtr<eng::Scene> second = eng::Scene::create();
     director()->replaceScene(second);
     EXPECT_EQ(director()->getRunningScene(), first);
     advanceFrames(1);
     EXPECT_EQ(director()->getRunningScene(), second);
     EXPECT_TRUE(second->isRunning());
     EXPECT_FALSE(child->isRunning());
+
+    auto* third = eng::Scene::create();
+    director()->runWithScene(third);  // at once
+    EXPECT_EQ(director()->getRunningScene(), third);
+    EXPECT_FALSE(second->isRunning());
 }
 
 TEST_F(DirectorTest, ResetEndsTheSceneAndDropsRegistrations) {

@@ -80,6 +80,19 @@ TEST_F(TouchDispatcherTest, EqualPrioritiesGoInRegistrationOrderAndReRegistratio
     EXPECT_EQ(log, (std::vector<std::string>{"b.began", "a.began"}));
 }
 
+TEST_F(TouchDispatcherTest, RegisteringTheSameDelegateAgainReplacesItsRegistration) {
+    // A layer with touch input on that also registers itself by hand at -1 when it enters.
+    auto* main = layer("main", 0, true);
+    dispatcher()->addTargetedDelegate(main, -1, true);
+    layer("other", -1, true);
+    EXPECT_EQ(dispatcher()->targetedDelegates().size(), 2u);
+    EXPECT_EQ(dispatcher()->getPriority(main), -1);
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"main.began", "main.ended"}));
+    main->removeFromParent();
+    EXPECT_FALSE(dispatcher()->isRegistered(main));
+}
+
 TEST_F(TouchDispatcherTest, MovesAndEndGoOnlyToClaimersAndANonSwallowingClaimPassesOn) {
     layer("observer", -10, true, /*swallows*/ false);
     layer("owner", -5, true);
@@ -131,6 +144,20 @@ TEST_F(TouchDispatcherTest, RegistrationsAddedDuringADispatchWaitForTheNextTouch
     log.clear();
     tap({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"opened.began", "opened.ended"}));
+}
+
+TEST_F(TouchDispatcherTest, PriorityChangedDuringADispatchAppliesToTheNextTouch) {
+    // A screen brought forward from inside a touch: re-registered after the dispatch ends.
+    auto* front = layer("front", -801000, false);
+    auto* back = layer("back", -802000, false);
+    back->onBegan = [&] { back->setTouchPriority(-800500); };
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"back.began", "front.began"}));  // back not asked twice
+    log.clear();
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"front.began", "back.began"}));
+    EXPECT_EQ(dispatcher()->getPriority(back), -800500);
+    EXPECT_EQ(dispatcher()->getPriority(front), -801000);
 }
 
 TEST_F(TouchDispatcherTest, SwitchedOffDispatchLosesTouchesUntilSwitchedOn) {
