@@ -1,6 +1,6 @@
 #pragma once
 // The engine test fixture: a clean director on a manual clock with a fixed frame step, a running
-// scene, and a temporary writable folder. Every engine singleton is reset before and after each
+// scene, a temporary writable folder, and the build's generated resources as the resource root. Every engine singleton is reset before and after each
 // test, so cases do not see each other.
 //
 //   class MyTest : public gftest::EngineTest {};
@@ -30,7 +30,7 @@ class Touch;
 
 namespace gftest {
 
-// A GL view without a surface: sizes and input only. swapBuffers counts the frames drawn.
+// A GL view without a surface: sizes and input only. swapBuffers counts its calls.
 class StubGLView : public eng::GLView {
 public:
     static StubGLView* create(float frameWidth, float frameHeight);
