@@ -126,10 +126,7 @@ void Director::mainLoop() {
         gameTime_ += deltaTime_;
     }
 
-    if (runningScene_ && drawHook_) {
-        drawHook_(runningScene_.get());
-        if (view_) view_->swapBuffers();
-    }
+    if (runningScene_ && drawHook_) drawHook_(runningScene_.get());
     ++totalFrames_;
     AutoreleasePool::getInstance()->drain();
 }

@@ -2,7 +2,7 @@
 // The director runs the game loop: it owns the scheduler, the action manager and the input
 // dispatchers, holds the running scene and the GL view, and steps one frame per mainLoop():
 //   clock -> scheduler (updates, timers, queued main-thread functions) -> actions
-//         -> draw hook -> swap buffers -> autorelease pool drain
+//         -> draw hook -> autorelease pool drain
 // While paused, game time, scheduled updates, timers and actions stop; queued main-thread
 // functions still run and drawing goes on. While the animation is stopped, mainLoop() only drains
 // the pool. Game-loop thread only.
@@ -78,7 +78,8 @@ public:
     double getGameTime() const { return gameTime_; }
     unsigned getTotalFrames() const { return totalFrames_; }
 
-    // Draws the running scene; installed by the renderer. Called every frame that has a scene.
+    // Draws the running scene and presents it (the hook swaps the view's buffers); installed by
+    // the renderer. Called every frame that has a scene, paused or not.
     void setDrawHook(std::function<void(Scene*)> hook) { drawHook_ = std::move(hook); }
 
     Scheduler* getScheduler() const { return scheduler_; }

@@ -193,7 +193,17 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), fullPath.c_str()) == 0) return true;
+    if (ok && ::rename(tmp.c_str(), fullPath.c_str()) == 0) {
+        // Make the rename itself durable.
+        auto slash = fullPath.rfind('/');
+        std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return true;
+    }
     log("FILEUTILS: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;

@@ -45,6 +45,7 @@ void UserDefault::reset() {
     path_.clear();
     loaded_ = false;
     dirty_ = false;
+    damaged_ = false;
 }
 
 void UserDefault::ensureLoaded() {
@@ -56,6 +57,7 @@ void UserDefault::load(const std::string& path) {
     path_ = path;
     loaded_ = true;
     dirty_ = false;
+    damaged_ = false;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return;  // no file yet: no settings
 
@@ -68,6 +70,7 @@ void UserDefault::load(const std::string& path) {
     if (!ok) {
         log("USERDEFAULT: %s is damaged, starting with no settings (%s)", path.c_str(),
             errors.empty() ? "not a settings object" : errors.c_str());
+        damaged_ = true;
         return;
     }
     values_ = std::move(root);
@@ -173,6 +176,11 @@ bool UserDefault::flush() {
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
     std::string text = Json::writeString(w, values_) + "\n";
+    auto* files = FileUtils::getInstance();
+    if (damaged_) {
+        std::string old = files->getStringFromFile(path_);
+        if (files->writeStringToFile(old, path_ + ".damaged")) damaged_ = false;
+    }
     if (!FileUtils::getInstance()->writeStringToFile(text, path_)) {
         log("USERDEFAULT: cannot save %s", path_.c_str());
         return false;

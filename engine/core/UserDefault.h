@@ -3,7 +3,8 @@
 // to "UserDefault.json" in the writable folder, atomically (temporary file, flush, rename).
 //
 // The file is read on first use. A damaged file reads as empty and is logged; it is left as it is
-// until the next flush that has something to save. Values keep the type they were set with;
+// until the next flush that has something to save, which first keeps a copy of it beside the new
+// file as "UserDefault.json.damaged". Values keep the type they were set with;
 // a getter of another type converts where the value reads as one ("12" as an integer, 1 as a
 // boolean) and gives the default otherwise. Game-loop thread only.
 
@@ -55,6 +56,7 @@ private:
     std::string path_;
     bool loaded_ = false;
     bool dirty_ = false;
+    bool damaged_ = false;  // the file on disk could not be read
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <json/json.h>
 #include <pugixml.hpp>
 
+#include "AssetNames.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -109,27 +110,13 @@ Sheet loadSheet(const std::string& rel) {
   return sheet;
 }
 
-const std::vector<std::string> kSheets = {"ui/monster1.plist", "ui/monster2.plist", "ui/monster2_1.plist",
-                                          "ui/monster3.plist", "ui/monster3_1.plist", "ui/npc.plist",
-                                          "ui/shape.plist",    "ui/tx.plist"};
+using namespace gfassets;
 
 TEST(Assets, EveryNamedFileExists) {
-  const char* names[] = {
-      "ui/bg1.jpg", "ui/gamebg1.png", "ui/gamebg2.png", "ui/tuto.jpg", "ui/common/piaoBg.png",
-      "ui/ui007.png", "ui/ui008.png", "ui/ui009.png", "ui/ui010.png", "ui/ui014.png", "ui/ui015.png",
-      "ui/ui016.png", "ui/ui017.png", "ui/ad/ADuniversal01.png", "ui/ad/ADuniversal02.png",
-      "ui/ad/ADuniversal03.png", "fire.png", "TouchEffect/TouchEffect.plist", "fnt/labelFnt.fnt",
-      "ui/shape.png", "ui/tx.png", "gameConfig.json",
-      // the UI kit of the screens
-      "ui/logo.png", "ui/btn_play.png", "ui/btn_shop.png", "ui/btn_achievements.png", "ui/btn_tutorial.png",
-      "ui/btn_moregames.png", "ui/btn_leaderboard.png", "ui/btn_pause.png", "ui/btn_resume.png",
-      "ui/btn_home.png", "ui/btn_retry.png", "ui/btn_continue.png", "ui/btn_submit.png",
-      "ui/btn_freegold.png", "ui/panel_pause.png", "ui/panel_over.png", "ui/panel_shop.png",
-      "ui/panel_buyitem.png", "ui/coin.png", "ui/heart.png", "ui/item_slot.png",
-      "sounds/BGM01.mp3", "sounds/TAP.wav", "sounds/buyitem.mp3", "sounds/HURT.wav", "sounds/SHOOT.wav",
-      "sounds/EFF_HOLE.mp3", "sounds/EFF_LIGHTING.mp3", "sounds/EFF_EXPLODE.mp3", "sounds/EXPLODE.mp3",
-      "sounds/GAMEOVER.mp3"};
-  for (const char* n : names) {
+  std::vector<std::string> names = kPictures;
+  names.insert(names.end(), kSounds.begin(), kSounds.end());
+  for (const char* n : {"TouchEffect/TouchEffect.plist", "fnt/labelFnt.fnt", "gameConfig.json"}) names.push_back(n);
+  for (const std::string& n : names) {
     fs::path p = kRes / n;
     ASSERT_TRUE(fs::is_regular_file(p)) << n;
     std::string head = readFile(p).substr(0, 12);
@@ -166,21 +153,9 @@ TEST(Assets, EveryAnimationFrameIsInItsSheets) {
     EXPECT_FALSE(sheet.frames.empty()) << s;
     all.insert(sheet.frames.begin(), sheet.frames.end());
   }
-  struct Range {
-    const char* format;
-    int first, last;
-  };
-  const Range ranges[] = {
-      {"001%04d.png", 1, 15}, {"002%04d.png", 1, 20}, {"003%04d.png", 1, 9},   {"004%04d.png", 1, 35},
-      {"005%04d.png", 1, 35}, {"npc%04d.png", 1, 15}, {"%d.png", 2, 23},      {"tx1%04d.png", 1, 10},
-      {"tx2%04d.png", 1, 3},  {"tx3%04d.png", 1, 33}, {"tx400%02d.png", 1, 8}, {"tx5%04d.png", 1, 2},
-      {"tx6%04d.png", 1, 14}, {"tx7%04d.png", 1, 13},
-  };
-  for (const Range& r : ranges) {
+  for (const FrameRange& r : kFrameRanges) {
     for (int i = r.first; i <= r.last; ++i) {
-      char name[100];
-      std::snprintf(name, sizeof name, r.format, i);
-      EXPECT_TRUE(all.count(name)) << "missing frame " << name;
+      EXPECT_TRUE(all.count(frameName(r, i))) << "missing frame " << frameName(r, i);
     }
   }
   // the battle batches draw icons and effects from one texture each

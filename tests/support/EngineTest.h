@@ -30,7 +30,7 @@ class Touch;
 
 namespace gftest {
 
-// A GL view without a surface: sizes and input only. swapBuffers counts the frames drawn.
+// A GL view without a surface: sizes and input only. swapBuffers counts its calls.
 class StubGLView : public eng::GLView {
 public:
     static StubGLView* create(float frameWidth, float frameHeight);

@@ -79,7 +79,7 @@ def lightning(i, W=360, H=56):
     ctx.rectangle(0, 0, W, H)
     g = cairo.LinearGradient(0, 0, 0, H)
     g.add_color_stop_rgba(0, *C("bolt_glow", 0))
-    g.add_color_stop_rgba(0.5, *C("bolt_glow", 0.45))
+    g.add_color_stop_rgba(0.5, *C("bolt_glow", 0.7))
     g.add_color_stop_rgba(1, *C("bolt_glow", 0))
     ctx.set_source(g)
     ctx.fill()
@@ -87,63 +87,78 @@ def lightning(i, W=360, H=56):
         y = H / 2 + r.uniform(-8, 8)
         amp = 12 if k == 0 else 8
         seed = int(r.integers(1 << 30))
-        for width, col in ((9, C("bolt_glow", 0.55)), (4.5, C("bolt")), (1.8, C("bolt_core"))):
+        for width, col in ((12, C("bolt_glow", 0.6)), (6, C("bolt")), (2.5, C("bolt_core"))):
             _bolt(ctx, gfx.rng(seed), 0, W, y, amp, width if k == 0 else width * 0.6, col)
     return s
+
+
+def _burst(ctx, c, p, R, seed, blobs=9, sparks=12):
+    """A cartoon explosion at progress p (0..1) filling radius R: a spiky flash, a cluster of
+    fire balls that swells, then turns to smoke that drifts up and thins out, with sparks."""
+    r = gfx.rng(seed)
+    layout = [(r.uniform(0, TAU), r.uniform(0.25, 0.62), r.uniform(0.32, 0.48)) for _ in range(blobs)]
+    sp = [(r.uniform(0, TAU), r.uniform(0.6, 1.0)) for _ in range(sparks)]
+    grow = math.sin(min(1.0, p / 0.4) * math.pi / 2)
+    smoke = min(1.0, max(0.0, (p - 0.35) / 0.45))
+    fade = 1.0 - max(0.0, (p - 0.6) / 0.4)
+    # glow behind
+    _glow(ctx, c, c, R * (0.5 + 0.5 * grow), [(0, C("fire_yellow", 0.9 * fade * (1 - smoke))),
+                                              (0.6, C("fire_orange", 0.5 * fade * (1 - smoke))),
+                                              (1, C("fire_red", 0))])
+    # the flash: a spiky star that pops and shrinks
+    if p < 0.3:
+        k = 1 - p / 0.3
+        gfx.star(ctx, c, c, R * (0.45 + 0.5 * (1 - k)), R * 0.22, 9, 0.2)
+        fill_stroke(ctx, C("fire_core", k), C("fire_yellow", k), 3)
+    # fire balls turning into smoke, drawn as one layer so the cloud fades as a whole
+    ctx.push_group()
+    for a, d, sz in layout:
+        dist = R * d * (0.35 + 0.65 * grow) + R * 0.12 * smoke
+        rad = R * sz * (0.3 + 0.7 * grow) * (1 - 0.35 * smoke)
+        x = c + math.cos(a) * dist
+        y = c + math.sin(a) * dist - R * 0.25 * smoke
+        body = gfx.mix(C("fire_orange"), C("smoke"), smoke)
+        core = gfx.mix(C("fire_yellow"), gfx.lighter(C("smoke"), 0.3), smoke)
+        al = 1.0
+        ellipse(ctx, x, y, rad, rad)
+        fill_stroke(ctx, gfx.rgrad(x - rad * 0.3, y - rad * 0.3, 0, rad * 1.2,
+                                   [(0, core[:3] + (al,)), (1, body[:3] + (al,))]),
+                    C("outline", 0.75 * al), 3)
+    ctx.pop_group_to_source()
+    ctx.paint_with_alpha(fade)
+    # the hot core
+    if smoke < 1:
+        rc = R * 0.3 * grow * (1 - smoke)
+        ellipse(ctx, c, c, rc, rc)
+        src(ctx, C("fire_core", 1 - smoke))
+        ctx.fill()
+    # sparks
+    if p < 0.75:
+        al = 1 - p / 0.75
+        for a, v in sp:
+            d = R * (0.2 + 0.95 * v * math.sqrt(p / 0.75))
+            x, y = c + math.cos(a) * d, c + math.sin(a) * d
+            ctx.move_to(x, y)
+            ctx.line_to(x - math.cos(a) * R * 0.16, y - math.sin(a) * R * 0.16)
+            src(ctx, C("spark", al))
+            ctx.set_line_width(max(2.0, R * 0.05))
+            ctx.stroke()
 
 
 def bomb(i, n=33, S=224):
     s, ctx = gfx.surface(S, S)
     c = S / 2
     p = i / (n - 1)
-    r = gfx.rng(300)
-    # shockwave ring
-    ring = 20 + p ** 0.6 * (c - 24)
-    ra = max(0.0, 1 - p * 1.4)
-    if ra > 0:
-        ellipse(ctx, c, c, ring, ring)
-        src(ctx, C("white", ra * 0.9))
-        ctx.set_line_width(10 * ra + 1)
+    # shockwave ring racing out
+    if p < 0.5:
+        q = p / 0.5
+        ellipse(ctx, c, c, 24 + q * (c - 28), 24 + q * (c - 28))
+        src(ctx, C("white", 0.9 * (1 - q)))
+        ctx.set_line_width(12 * (1 - q) + 1)
         ctx.stroke()
-    # fireball
-    fb = 16 + 60 * math.sin(min(1.0, p * 2.2) * math.pi / 2) * (1 - 0.5 * max(0.0, p - 0.45))
-    fa = 1.0 if p < 0.45 else max(0.0, 1 - (p - 0.45) / 0.4)
-    if fa > 0:
-        _glow(ctx, c, c, fb * 1.35, [(0, C("fire_yellow", fa)), (0.5, C("fire_orange", fa * 0.8)),
-                                     (1, C("fire_red", 0))])
-        blobs = [(r.uniform(0, TAU), r.uniform(0.3, 0.8), r.uniform(0.35, 0.6)) for _ in range(9)]
-        for a, d, sz in blobs:
-            x, y = c + math.cos(a) * fb * d, c + math.sin(a) * fb * d
-            ellipse(ctx, x, y, fb * sz, fb * sz)
-            fill_stroke(ctx, gfx.mix(C("fire_orange"), C("fire_red"), p)[:3] + (fa,), C("outline", fa * 0.6), 3)
-        ellipse(ctx, c, c, fb * 0.6, fb * 0.6)
-        src(ctx, gfx.mix(C("fire_core"), C("fire_yellow"), p)[:3] + (fa,))
-        ctx.fill()
-    # smoke that lingers
-    if p > 0.35:
-        q = (p - 0.35) / 0.65
-        for k in range(10):
-            a = k * TAU / 10 + 0.2
-            d = 36 + q * 48
-            rad = 16 + q * 12
-            al = max(0.0, 0.9 - q * 0.95)
-            ellipse(ctx, c + math.cos(a) * d, c + math.sin(a) * d - q * 10, rad, rad)
-            fill_stroke(ctx, C("smoke", al), C("smoke_dark", al), 3)
-    # sparks flying out
-    sp = [(r.uniform(0, TAU), r.uniform(0.6, 1.0)) for _ in range(16)]
-    if p < 0.8:
-        for a, v in sp:
-            d = 20 + p * (c - 30) * v
-            x, y = c + math.cos(a) * d, c + math.sin(a) * d
-            al = 1 - p / 0.8
-            ctx.move_to(x, y)
-            ctx.line_to(x - math.cos(a) * 14, y - math.sin(a) * 14)
-            src(ctx, C("spark", al))
-            ctx.set_line_width(4)
-            ctx.stroke()
-    # initial white flash
-    if p < 0.15:
-        _glow(ctx, c, c, c - 4, [(0, C("white", 1 - p / 0.15)), (1, C("white", 0))])
+    _burst(ctx, c, p, c - 14, 300, blobs=12, sparks=18)
+    if p < 0.12:
+        _glow(ctx, c, c, c - 4, [(0, C("white", 1 - p / 0.12)), (1, C("white", 0))])
     return s
 
 
@@ -178,12 +193,12 @@ def missile(i, W=28, H=56):
     return s
 
 
-def puff(i, n=14, S=36):
+def puff(i, n=14, S=44):
     s, ctx = gfx.surface(S, S)
     c = S / 2
     p = i / (n - 1)
-    r = 5 + 11 * p ** 0.7
-    a = (1 - p) ** 1.3
+    r = 7 + 13 * p ** 0.7
+    a = min(1.0, 1.3 * (1 - p) ** 1.2)
     _glow(ctx, c, c, r, [(0, C("white", a)), (0.6, C("bolt", a * 0.7)), (1, C("bolt_glow", 0))])
     return s
 
@@ -191,26 +206,7 @@ def puff(i, n=14, S=36):
 def explosion(i, n=13, S=120):
     s, ctx = gfx.surface(S, S)
     c = S / 2
-    p = i / (n - 1)
-    r = gfx.rng(700)
-    a = 1 - max(0.0, p - 0.4) / 0.6
-    size = 10 + 42 * math.sin(min(1.0, p * 1.8) * math.pi / 2)
-    _glow(ctx, c, c, size * 1.3, [(0, C("fire_yellow", a)), (0.6, C("fire_orange", a * 0.7)),
-                                  (1, C("fire_red", 0))])
-    for k in range(7):
-        ang = r.uniform(0, TAU)
-        d = size * r.uniform(0.25, 0.6)
-        rad = size * r.uniform(0.3, 0.5) * (1 - 0.3 * p)
-        ellipse(ctx, c + math.cos(ang) * d, c + math.sin(ang) * d, rad, rad)
-        col = gfx.mix(C("fire_yellow"), C("smoke"), max(0.0, p - 0.3) / 0.7)
-        fill_stroke(ctx, col[:3] + (a,), C("outline", a * 0.7), 3)
-    ellipse(ctx, c, c, size * 0.45 * (1 - p), size * 0.45 * (1 - p))
-    src(ctx, C("fire_core", a))
-    ctx.fill()
-    ellipse(ctx, c, c, size * 1.1, size * 1.1)
-    src(ctx, C("white", max(0.0, 0.8 - p * 1.6)))
-    ctx.set_line_width(4)
-    ctx.stroke()
+    _burst(ctx, c, i / (n - 1), c - 8, 700)
     return s
 
 

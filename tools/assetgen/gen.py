@@ -92,6 +92,9 @@ def job(name):
     if name == "config":
         texts.config(os.path.join(a.src, "config/gameConfig.json"), a.out, a.datafile_tool)
         return name
+    if name == "scenefiles":
+        texts.scene_files(os.path.join(a.src, "ccbi"), a.out)
+        return name
     if name.startswith("sound:"):
         audio.make(name[len("sound:"):], a.out)
         return name
@@ -100,7 +103,7 @@ def job(name):
 
 # slow jobs first, so the pool's tail is short
 JOBS = (["sound:BGM01.mp3", "tx", "monster3_1", "monster2_1", "monster3", "monster2", "bg1", "tuto", "monster1",
-         "gamebg", "ui", "npc", "shape", "font", "particle", "strings", "config"]
+         "gamebg", "ui", "npc", "shape", "font", "particle", "strings", "config", "scenefiles"]
         + ["sound:" + n for n, _, _ in audio.SOUNDS if n != "BGM01.mp3"])
 
 

@@ -3,6 +3,7 @@ import math
 
 import cairo
 
+import fx
 import gfx
 import monsters
 import npc
@@ -260,18 +261,36 @@ def tuto(template_json):
     _card(ctx, 40, 610, 640, 250, 2, "Missiles hit every match")
     hero = npc.frames()[11][1]
     _paste(ctx, hero, 130, 780, 0.9)
-    boom = dict((n, f) for n, f in __import__("fx").frames() if n.startswith("tx7"))["tx70005.png"]
-    for x in (330, 470, 610):
+    boom = fx.explosion(3)
+    for k, x in enumerate((330, 470, 610)):
         _, mw, mh, _, _ = monsters.TYPES[0]
         m, mctx = gfx.surface(mw, mh)
         monsters.slime(mctx, mw, mh, x / 700)
         _paste(ctx, m, x, 790, 0.8)
-        _paste(ctx, boom, x, 770, 0.9)
+        _paste(ctx, icons["9.png"], x, 718, 0.7)
+        if k != 1:
+            _paste(ctx, boom, x - 18, 790, 0.55)
+        ctx.move_to(180, 740)
+        ctx.curve_to(220, 660, x - 60, 650, x - 30, 700)
+        src(ctx, C("bolt", 0.8))
+        ctx.set_dash([8, 8])
+        ctx.set_line_width(4)
+        ctx.stroke()
+        ctx.set_dash([])
     # 3: items
     _card(ctx, 40, 890, 640, 170, 3, "Drag items onto the field")
     for i, kind in enumerate((1, 2, 3)):
         _paste(ctx, ui.item_icon(kind), 140 + i * 110, 990, 0.8)
-    _hand_stroke(ctx, [(470, 1000), (540, 970), (610, 990)], C("white"))
+    ctx.move_to(390, 990)
+    ctx.curve_to(450, 930, 540, 930, 575, 975)
+    src(ctx, C("ink"))
+    ctx.set_dash([10, 8])
+    ctx.set_line_width(5)
+    ctx.stroke()
+    ctx.set_dash([])
+    poly(ctx, [(590, 995), (562, 980), (582, 962)])
+    fill_stroke(ctx, C("ink"), C("ink"), 2)
+    _paste(ctx, fx.explosion(4), 610, 1010, 0.6)
     # 4: lives
     _card(ctx, 40, 1090, 640, 150, 4, "Stop them reaching you")
     for i in range(3):

@@ -129,3 +129,25 @@ def particle(src_path, out_dir):
     gfx.save_png(tex, os.path.join(out_dir, tex_rel))
     return [(tex_rel, tex)]
 
+
+
+def scene_files(src_dir, out_dir):
+    """Scene files are authored as JSON in assets/ccbi/NAME.json and shipped as ccbi/NAME.ccbi,
+    checked to parse first."""
+    out = []
+    if not os.path.isdir(src_dir):
+        return out
+    for f in sorted(os.listdir(src_dir)):
+        stem, ext = os.path.splitext(f)
+        if ext not in (".json", ".ccbi"):
+            continue
+        with open(os.path.join(src_dir, f), encoding="utf-8") as fh:
+            text = fh.read()
+        try:
+            json.loads(text)
+        except ValueError as e:
+            raise AssetError("scene file %s: %s" % (f, e))
+        rel = "ccbi/%s.ccbi" % stem
+        _write(os.path.join(out_dir, rel), text)
+        out.append(rel)
+    return out

@@ -65,8 +65,15 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyIsLoggedAndKeptUntilTheNextSave) 
     }
     store()->setStringForKey("Music", "0");
     ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(read(file() + ".damaged"), "");  // the last damaged content, kept aside
     store()->reset();
     EXPECT_EQ(store()->getStringForKey("Music", "1"), "0");
+
+    write(file(), damaged);
+    store()->reset();
+    store()->setIntegerForKey("Kestrova_Language", 2);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(read(file() + ".damaged"), damaged);
 }
 
 TEST_F(UserDefaultTest, FailedSaveKeepsTheValuesForTheNextFlush) {

@@ -146,6 +146,20 @@ TEST_F(TouchDispatcherTest, RegistrationsAddedDuringADispatchWaitForTheNextTouch
     EXPECT_EQ(log, (std::vector<std::string>{"opened.began", "opened.ended"}));
 }
 
+TEST_F(TouchDispatcherTest, PriorityChangedDuringADispatchAppliesToTheNextTouch) {
+    // A screen brought forward from inside a touch: re-registered after the dispatch ends.
+    auto* front = layer("front", -801000, false);
+    auto* back = layer("back", -802000, false);
+    back->onBegan = [&] { back->setTouchPriority(-800500); };
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"back.began", "front.began"}));  // back not asked twice
+    log.clear();
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"front.began", "back.began"}));
+    EXPECT_EQ(dispatcher()->getPriority(back), -800500);
+    EXPECT_EQ(dispatcher()->getPriority(front), -801000);
+}
+
 TEST_F(TouchDispatcherTest, SwitchedOffDispatchLosesTouchesUntilSwitchedOn) {
     // A closing screen's slide: no handler receives anything.
     layer("screen", -801000, true);
