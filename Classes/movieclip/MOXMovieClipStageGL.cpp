@@ -269,11 +269,12 @@ void MOXMovieClipStage::draw(eng::Renderer* renderer, const eng::AffineTransform
     const GLsizei stride = sizeof(_moxV3F_C4B2_T2F);
     for (int first = 0; first < quadCount_; first += kMaxQuadsPerDraw) {
         const int count = std::min(kMaxQuadsPerDraw, quadCount_ - first);
-        const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * MOX_FULL_QUAD_BYTES);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base + 0);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + 20);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 16);
+        const uintptr_t base = static_cast<uintptr_t>(first) * MOX_FULL_QUAD_BYTES;
+        auto at = [base](uintptr_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(20));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(12));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(16));
         glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
         ++lastDrawCalls_;
     }

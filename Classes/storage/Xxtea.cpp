@@ -1,8 +1,8 @@
 #include "storage/Xxtea.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace oak {
 
@@ -18,22 +18,25 @@ inline uint32_t loadLE(const unsigned char* b) {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-inline void storeLE(uint32_t w, unsigned char* b) {
+[[maybe_unused]] inline void storeLE(uint32_t w, unsigned char* b) {
     b[0] = static_cast<unsigned char>(w);
     b[1] = static_cast<unsigned char>(w >> 8);
     b[2] = static_cast<unsigned char>(w >> 16);
     b[3] = static_cast<unsigned char>(w >> 24);
 }
 
-// Reads `length` bytes as ceil(length / 4) words, the last one zero-padded.
-void loadWords(const unsigned char* data, size_t length, uint32_t* words) {
-    size_t full = length / 4;
-    for (size_t i = 0; i < full; ++i) words[i] = loadLE(data + 4 * i);
-    if (size_t rest = length % 4) {
-        unsigned char tail[4] = {0, 0, 0, 0};
-        std::memcpy(tail, data + 4 * full, rest);
-        words[full] = loadLE(tail);
-    }
+// Little-endian bytes to host words and back, in place; nothing to do on little-endian hosts.
+void wordsFromLE(uint32_t* v, size_t n) {
+    if constexpr (std::endian::native != std::endian::little)
+        for (size_t i = 0; i < n; ++i) v[i] = loadLE(reinterpret_cast<const unsigned char*>(v + i));
+}
+
+void wordsToLE(uint32_t* v, size_t n) {
+    if constexpr (std::endian::native != std::endian::little)
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t w = v[i];
+            storeLE(w, reinterpret_cast<unsigned char*>(v + i));
+        }
 }
 
 }  // namespace
@@ -80,23 +83,25 @@ void xxteaDecryptWords(uint32_t* v, size_t n, const uint32_t key[4]) {
 
 }  // namespace oak
 
+// The cipher runs in place on the output block, viewed as words: one copy in, none out.
 unsigned char* xxtea_encrypt(const unsigned char* data, uint32_t dataLength, const unsigned char* key,
                              uint32_t keyLength, uint32_t* outLength) {
     *outLength = 0;
     // 4 * N must fit the 32-bit out-length.
     if (dataLength > 0xFFFFFFFFu - 7) return nullptr;
-    size_t words = (size_t(dataLength) + 3) / 4 + 1;
+    const size_t words = (size_t(dataLength) + 3) / 4 + 1;
     auto* out = static_cast<unsigned char*>(std::malloc(words * 4));
     if (!out) return nullptr;
+    if (dataLength) std::memcpy(out, data, dataLength);
+    std::memset(out + dataLength, 0, words * 4 - 4 - dataLength);
 
-    std::vector<uint32_t> v(words);
-    if (dataLength) oak::loadWords(data, dataLength, v.data());
+    auto* v = reinterpret_cast<uint32_t*>(out);
+    oak::wordsFromLE(v, words - 1);
     v[words - 1] = dataLength;
     uint32_t k[4];
     oak::xxteaKeyWords(key, keyLength, k);
-    oak::xxteaEncryptWords(v.data(), words, k);
-
-    for (size_t i = 0; i < words; ++i) oak::storeLE(v[i], out + 4 * i);
+    oak::xxteaEncryptWords(v, words, k);
+    oak::wordsToLE(v, words);
     *outLength = static_cast<uint32_t>(words * 4);
     return out;
 }
@@ -105,26 +110,27 @@ unsigned char* xxtea_decrypt(const unsigned char* data, uint32_t dataLength, con
                              uint32_t keyLength, uint32_t* outLength) {
     *outLength = 0;
     if (dataLength == 0) return nullptr;
-    size_t words = (size_t(dataLength) + 3) / 4;
-    std::vector<uint32_t> v(words);
-    oak::loadWords(data, dataLength, v.data());
+    const size_t words = (size_t(dataLength) + 3) / 4;
+    auto* out = static_cast<unsigned char*>(std::malloc(words * 4));
+    if (!out) return nullptr;
+    std::memcpy(out, data, dataLength);
+    std::memset(out + dataLength, 0, words * 4 - dataLength);
+
+    auto* v = reinterpret_cast<uint32_t*>(out);
+    oak::wordsFromLE(v, words);
     uint32_t k[4];
     oak::xxteaKeyWords(key, keyLength, k);
-    oak::xxteaDecryptWords(v.data(), words, k);
+    oak::xxteaDecryptWords(v, words, k);
 
     // Unsigned 32-bit comparison, as stored: K = 1 gives 4K - 7 = 2^32 - 3 > 4K - 4, so never passes.
-    uint32_t m = v[words - 1];
-    uint32_t k4 = static_cast<uint32_t>(4 * words);
-    if (!(m >= k4 - 7 && m <= k4 - 4)) return nullptr;
-
-    auto* out = static_cast<unsigned char*>(std::malloc(size_t(m) + 1));
-    if (!out) return nullptr;
-    for (size_t i = 0; i < m / 4; ++i) oak::storeLE(v[i], out + 4 * i);
-    if (uint32_t rest = m % 4) {
-        unsigned char tail[4];
-        oak::storeLE(v[m / 4], tail);
-        std::memcpy(out + (m - rest), tail, rest);
+    const uint32_t m = v[words - 1];
+    const uint32_t k4 = static_cast<uint32_t>(4 * words);
+    if (!(m >= k4 - 7 && m <= k4 - 4)) {
+        std::free(out);
+        return nullptr;
     }
+    oak::wordsToLE(v, words - 1);
+    // m <= 4K - 4: the terminating zero lands inside the data words.
     out[m] = 0;
     *outLength = m;
     return out;

@@ -140,7 +140,8 @@ def lightning():
     zap = _filter(_noise(n, 7), lo=2500, hi=9000) * np.exp(-t / 0.12)
     buzz = np.sign(np.sin(2 * np.pi * 120 * t)) * 0.2 * np.exp(-t / 0.25)
     thunder = _filter(_noise(n, 8), hi=180) * 4 * np.minimum(1, np.maximum(t - 0.08, 0) / 0.1) * np.exp(-t / 0.5)
-    return _fade(_norm(crack + zap + buzz + thunder, 0.9), 10)
+    x = _norm(crack + zap + buzz + thunder, 1.0)
+    return _fade(_norm(np.tanh(4.0 * x), 0.9), 10)
 
 
 def big_explosion():

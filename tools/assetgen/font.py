@@ -9,7 +9,7 @@ from gfx import C
 
 FACE = "DejaVu Sans"
 SIZE = 44
-STROKE = 5.0
+STROKE = 7.0
 PAD = 2
 CHARS = [chr(c) for c in range(32, 127)]
 

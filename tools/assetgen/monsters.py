@@ -214,6 +214,9 @@ def golem(ctx, W, H, t):
     gfx.shadow(ctx, cx, ground - 2, 56, 10)
     stone = C("golem")
     dark = C("golem_dark")
+    for i, x in enumerate((cx - 26, cx + 26)):
+        up = max(0.0, math.sin(TAU * (t + i * 0.5))) * 12
+        _limb(ctx, x, ground - 50 + bob * 6, x, ground - 18 - up, 18, dark)
     _feet(ctx, (cx - 26, cx + 26), ground, t, 12, 20, 11, dark)
     ctx.save()
     ctx.translate(cx, ground - 78 + bob * 6)

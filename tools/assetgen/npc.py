@@ -33,13 +33,30 @@ def _hero(ctx, breathe, recoil, sway, glow, flash):
     fill_stroke(ctx, gfx.vgrad(by - 26, by + 24, C("hero_coat"), C("hero_coat_dark")))
     gfx.rrect(ctx, cx - 26, by + 6, 52, 8, 3)
     fill_stroke(ctx, C("wood"), width=3)
+    # a satchel on the back, so the hero reads as seen from behind
+    gfx.rrect(ctx, cx - 20, by - 16, 30, 28, 8)
+    fill_stroke(ctx, gfx.vgrad(by - 16, by + 12, C("wood"), C("wood_dark")))
+    gfx.rrect(ctx, cx - 20, by - 16, 30, 10, 5)
+    fill_stroke(ctx, C("wood_dark"), width=3)
+    for x in (cx - 18, cx + 8):
+        ctx.move_to(x, by - 16)
+        ctx.line_to(x + 2, by - 26)
+        src(ctx, C("wood_dark"))
+        ctx.set_line_width(4)
+        ctx.stroke()
     # left arm hanging, right arm up to the blaster
     ellipse(ctx, cx - 30, by + 2, 9, 14, 0.2)
     fill_stroke(ctx, C("hero_coat"))
     # head (from behind: hair and a cap)
     hx, hy = cx - 12, by - 40
     ellipse(ctx, hx, hy, 23, 22)
-    fill_stroke(ctx, C("hero_hair"))
+    fill_stroke(ctx, gfx.vgrad(hy - 22, hy + 22, gfx.lighter(C("hero_hair"), 0.15), C("hero_hair")))
+    for k in (-12, -4, 4, 12):
+        ctx.move_to(hx + k, hy - 2)
+        ctx.curve_to(hx + k * 1.1, hy + 8, hx + k * 0.9, hy + 14, hx + k * 0.7, hy + 18)
+        src(ctx, C("outline", 0.45))
+        ctx.set_line_width(2)
+        ctx.stroke()
     for side in (-1, 1):
         ellipse(ctx, hx + side * 23, hy + 2, 5, 7)
         fill_stroke(ctx, C("hero_skin"), width=3)
