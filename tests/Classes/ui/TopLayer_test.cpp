@@ -98,6 +98,9 @@ TEST_F(TopLayerTest, EachFramesBatchStartsFromTheMiddleAgain) {
 }
 
 TEST_F(TopLayerTest, NoticeShowsWithoutItsBackdropPicture) {
+    // Hide the packaged picture.
+    eng::FileUtils::getInstance()->setResourceRoot(writableDir().file("nothing"));
+    eng::FileUtils::getInstance()->purgeCachedEntries();
     top_->addShowPiao("gold", 0);
     advanceFrames(1);
     EXPECT_EQ(labels().size(), 1u);
