@@ -31,7 +31,8 @@ void Animate::update(float t) {
     // Within the current loop; the very end shows the last frame.
     float within = t >= 1.f ? 1.f : progress - std::floor(progress);
     int n = static_cast<int>(frames.size());
-    int index = std::min(n - 1, static_cast<int>(within * static_cast<float>(n)));
+    // The tolerance keeps rounding in the frame times from holding a frame back a whole frame.
+    int index = std::min(n - 1, static_cast<int>(within * static_cast<float>(n) + 1e-4f));
     if (t >= 1.f) index = n - 1;
     if (index == lastFrame_) return;
     lastFrame_ = index;
