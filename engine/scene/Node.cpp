@@ -75,7 +75,7 @@ void Node::insertChild(Node* child, int z) {
     children_.insert(at, child);
 }
 
-void Node::detachChild(Node* child, size_t, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // The callbacks may have changed the list; find the child again.
@@ -88,9 +88,8 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) return;
+    detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

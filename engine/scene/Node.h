@@ -197,7 +197,7 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
     Scheduler* scheduler_;
     ActionManager* actionManager_;

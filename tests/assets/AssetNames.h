@@ -1,6 +1,9 @@
 #pragma once
 // The asset names the game asks for, shared by the asset suites.
 
+#include <json/json.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,5 +50,10 @@ inline std::string frameName(const FrameRange& r, int i) {
     std::snprintf(name, sizeof name, r.format, i);
     return name;
 }
+
+// Checks the completeness rule of the configuration with gtest expectations.
+void expectComplete(const Json::Value& doc);
+// Parses JSON text; a parse error is a test failure.
+Json::Value parseJson(const std::string& text);
 
 }  // namespace gfassets

@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 
 #include "AssetNames.h"
-#include "support/TempDir.h"
+#include "i18n/StringsFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -207,20 +207,12 @@ TEST(Assets, BitmapFontCoversDigitsLettersAndPunctuation) {
   for (int c = 32; c < 127; ++c) { EXPECT_TRUE(ids.count(c)) << "no glyph for '" << char(c) << "'"; }
 }
 
-// The entries of a strings file, read as the game reads them.
+// The entries of a strings file, read by the game's own parser.
 std::map<std::string, std::string> readStrings(const fs::path& p) {
+  std::string text = readFile(p);
+  EXPECT_EQ(text.find('\r'), std::string::npos) << p.filename() << " has CR line ends";
   std::map<std::string, std::string> m;
-  std::ifstream in(p);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    EXPECT_TRUE(eq >= 2 && line.front() == '"' && line[eq - 1] == '"' && line.size() >= eq + 4 &&
-                line[eq + 1] == '"' && line.compare(line.size() - 2, 2, "\";") == 0)
-        << p.filename() << ": " << line;
-    m[line.substr(1, eq - 2)] = line.substr(eq + 2, line.size() - eq - 4);
-  }
+  oak::parseStringsFile(text.data(), text.size(), m);
   return m;
 }
 
@@ -248,9 +240,11 @@ TEST(Assets, EveryStringsFileHasEveryKeyTranslated) {
   }
 }
 
+}  // namespace
+
 // The completeness rule of the configuration: every per-level list covers every reachable level,
 // and every monster type a level can draw has a score.
-void expectComplete(const Json::Value& doc) {
+void gfassets::expectComplete(const Json::Value& doc) {
   ASSERT_TRUE(doc.isObject());
   int levels = std::max<int>(doc["SCORE"].size(), doc["MAX_LEVEL"].asInt());
   EXPECT_GE(doc["MAX_LEVEL"].asInt(), 1);
@@ -284,26 +278,15 @@ void expectComplete(const Json::Value& doc) {
   EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
 }
 
-Json::Value parse(const std::string& text) {
+Json::Value gfassets::parseJson(const std::string& text) {
   Json::Value v;
   Json::Reader reader;
   EXPECT_TRUE(reader.parse(text, v)) << reader.getFormattedErrorMessages();
   return v;
 }
 
-TEST(Assets, ConfigurationIsComplete) { expectComplete(parse(readFile(kRes / "gameConfig.json"))); }
+namespace {
 
-TEST(Assets, EncryptedConfigurationDecryptsToTheSameDocument) {
-  fs::path tool = fs::path(GLYPHFALL_BINARY_DIR) / "bin/gf-datafile";
-  if (!fs::exists(tool)) GTEST_SKIP() << "the data-file tool is not built";
-  ASSERT_TRUE(fs::is_regular_file(kRes / "config.bin"));
-  gftest::TempDir tmp;
-  std::string out = tmp.file("config.json");
-  std::string cmd = tool.string() + " decrypt " + (kRes / "config.bin").string() + " " + out;
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  Json::Value doc = parse(readFile(out));
-  expectComplete(doc);
-  EXPECT_EQ(doc, parse(readFile(kRes / "gameConfig.json")));
-}
+TEST(Assets, ConfigurationIsComplete) { expectComplete(parseJson(readFile(kRes / "gameConfig.json"))); }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "storage/BteaFile.h"
 #include "support/GLTest.h"
 
 using namespace gfassets;
@@ -56,6 +57,12 @@ TEST_F(EngineReadsAssets, TouchGlowAndBitmapFontLoad) {
     auto* label = eng::LabelBMFont::create("Score: 1234!", "fnt/labelFnt.fnt");
     ASSERT_NE(label, nullptr);
     EXPECT_GT(label->getContentSize().width, 100);
+}
+
+TEST_F(EngineReadsAssets, EncryptedConfigurationDecryptsToTheSameCompleteDocument) {
+    Json::Value doc = parseJson(readBteaFile("config.bin", true));
+    expectComplete(doc);
+    EXPECT_EQ(doc, parseJson(readBteaFile("gameConfig.json", false)));
 }
 
 }  // namespace

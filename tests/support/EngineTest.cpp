@@ -63,6 +63,7 @@ void EngineTest::SetUp() {
     eng::setAssertHandler(&failTest);
     eng::Clock::set(&clock_);
     resetEngine();
+    eng::FileUtils::getInstance()->setResourceRoot(GLYPHFALL_RESOURCES_DIR);
     eng::FileUtils::getInstance()->setWritablePath(dir_.path());
     auto* d = director();
     d->setFixedDeltaTime(kFrame);

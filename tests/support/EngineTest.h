@@ -1,6 +1,6 @@
 #pragma once
 // The engine test fixture: a clean director on a manual clock with a fixed frame step, a running
-// scene, and a temporary writable folder. Every engine singleton is reset before and after each
+// scene, a temporary writable folder, and the build's generated resources as the resource root. Every engine singleton is reset before and after each
 // test, so cases do not see each other.
 //
 //   class MyTest : public gftest::EngineTest {};

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/base/Log.h"
 #include "engine/core/core.h"
 #include "storage/BteaFile.h"
 #include "storage/SaveFolder.h"
@@ -151,4 +152,13 @@ TEST_F(CsvFile, LoadLeavesTheTextAloneWhenNothingIsRead) {
     std::string text = "kept";
     csv.Load(dir_.file("absent.bin"), text);
     EXPECT_EQ(text, "kept");
+}
+
+TEST(CsvLog, EmptyTextAndDestructionAreLogged) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    auto previous = eng::setLogSink([](const char* line) { lines.emplace_back(line); });
+    { Csv csv(reinterpret_cast<const unsigned char*>(""), 0); }
+    eng::setLogSink(previous);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Csv::Load Parse file text is empty", "Csv delloc"}));
 }
