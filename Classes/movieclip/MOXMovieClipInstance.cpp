@@ -31,7 +31,7 @@ MOXMovieClipInstance::~MOXMovieClipInstance() { releaseListeners(); }
 void MOXMovieClipInstance::setCurrentFrame(int frame, double now) {
     const float perFrame = static_cast<float>(frame) / (static_cast<float>(getStage()->getFrameRate()) * accelerate_);
     origin_ = now - perFrame;
-    if ((frame < 0) != (currentFrame_ < 0)) dirty_ = true;
+    if (frame != currentFrame_) dirty_ = true;
     currentFrame_ = frame;
 }
 

@@ -18,12 +18,62 @@ public:
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
                           SceneFileReader* reader) override;
-
-protected:
-    LayerLoader() = default;
 };
 
-// Registers the loaders of the rendered kinds (Sprite, LayerColor, Label, Menu, MenuItemImage).
+// LayerColor: a layer painted with its colour and opacity (transparent black by default).
+class LayerColorLoader : public LayerLoader {
+public:
+    static LayerColorLoader* loader();
+    Node* createNode(Node* parent, SceneFileReader* reader) override;
+};
+
+// Sprite: "spriteFrame" (a name in the sprite-frame cache), "file" (an image), "flip" [x, y].
+class SpriteLoader : public NodeLoader {
+public:
+    static SpriteLoader* loader();
+    Node* createNode(Node* parent, SceneFileReader* reader) override;
+    bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
+                          SceneFileReader* reader) override;
+};
+
+// Label (system font): "string", "fontName", "fontSize", "dimensions", "hAlign", "vAlign".
+class LabelLoader : public SpriteLoader {
+public:
+    static LabelLoader* loader();
+    Node* createNode(Node* parent, SceneFileReader* reader) override;
+    bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
+                          SceneFileReader* reader) override;
+};
+
+// LabelBMFont: "string", "fntFile".
+class LabelBMFontLoader : public NodeLoader {
+public:
+    static LabelBMFontLoader* loader();
+    Node* createNode(Node* parent, SceneFileReader* reader) override;
+    bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
+                          SceneFileReader* reader) override;
+};
+
+// Menu: a layer that handles the finger for its items.
+class MenuLoader : public LayerLoader {
+public:
+    static MenuLoader* loader();
+    Node* createNode(Node* parent, SceneFileReader* reader) override;
+};
+
+// MenuItemImage: "normalFrame", "selectedFrame", "disabledFrame" (sprite-frame names, handed to
+// the item's setNormalSpriteFrame and its kin), "enabled", and the node's "selector".
+class MenuItemImageLoader : public NodeLoader {
+public:
+    static MenuItemImageLoader* loader();
+    Node* createNode(Node* parent, SceneFileReader* reader) override;
+    bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
+                          SceneFileReader* reader) override;
+    bool onHandleMenuItemSelector(Node* node, MenuHandler handler, SceneFileReader* reader) override;
+};
+
+// Registers the loaders of the rendered kinds: "Sprite", "LayerColor", "Label" (and "LabelTTF"),
+// "LabelBMFont", "Menu", "MenuItemImage".
 void registerEngineSceneLoaders(NodeLoaderLibrary* library);
 
 }  // namespace eng

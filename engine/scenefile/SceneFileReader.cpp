@@ -203,6 +203,7 @@ MenuHandler SceneFileReader::resolveMenuItemSelector(const Json::Value& selector
         return nullptr;
     }
     Ref* target = targetOf(selector, "selector");
+    selectorTarget_ = target;
     if (!target) return nullptr;
     std::string name = selector["name"].asString();
     MenuHandler handler;
@@ -218,6 +219,7 @@ ControlHandler SceneFileReader::resolveControlSelector(const Json::Value& select
         return nullptr;
     }
     Ref* target = targetOf(selector, "control selector");
+    selectorTarget_ = target;
     if (!target) return nullptr;
     std::string name = selector["name"].asString();
     ControlHandler handler;

@@ -43,6 +43,8 @@ public:
     // knows the name.
     MenuHandler resolveMenuItemSelector(const Json::Value& selector);
     ControlHandler resolveControlSelector(const Json::Value& selector);
+    // The target of the selector resolved last (menu items keep it as their target).
+    Ref* getSelectorTarget() const { return selectorTarget_; }
     // One log line "SCENEFILE: <file>: node <n>: <message>" about the node being read.
     void warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -59,6 +61,7 @@ private:
     Ref* owner_ = nullptr;
     Node* root_ = nullptr;
     std::string fileName_;
+    Ref* selectorTarget_ = nullptr;
     int nodeNumber_ = 0;
 };
 

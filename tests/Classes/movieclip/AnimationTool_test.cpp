@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "AnimationJson.h"
+#include "engine/render/Image.h"
 #include "MovieClipFixtures.h"
 #include "support/TempDir.h"
 
@@ -122,3 +123,39 @@ TEST(AnimationTool, CommandLineBuildsAndDumpsZipContainers) {
     const std::string bad = tool + " dump " + dir.file("bad.ani") + " > /dev/null 2>&1";
     EXPECT_NE(std::system(bad.c_str()), 0);
 }
+
+TEST(AnimationTool, CommandLineRendersAClipIntoFrames) {
+    gftest::TempDir dir;
+    const std::string tool = std::string(GLYPHFALL_BINARY_DIR) + "/bin/gf-movieclip";
+    // A red 4 x 4 PNG made by the engine's own encoder.
+    eng::RefPtr<eng::Image> red = eng::Image::create();
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = 255, px[i + 3] = 255;
+    ASSERT_TRUE(red->initWithRawData(px.data(), 4, 4));
+    ASSERT_TRUE(red->saveToFile(dir.file("red.png")));
+    moxtool::Animation a;
+    a.version = 1;
+    a.clips.push_back(mcfix::clip("walk", 3));  // one 10 x 10 quad a frame
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(moxtool::readFile(dir.file("red.png"), &png));
+    std::string error;
+    ASSERT_TRUE(moxtool::writeZip(dir.file("walk.zip"), mcfix::bytes(a), png, &error)) << error;
+
+    const std::string render = tool + " render " + dir.file("walk.zip") + " --clip walk --size 32x32 -o " +
+                               dir.file("frames") + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(render.c_str()), 0);
+    for (const char* f : {"frame_0000.png", "frame_0001.png", "frame_0002.png"}) {
+        eng::RefPtr<eng::Image> frame = eng::Image::create();
+        ASSERT_TRUE(frame->initWithImageFile(dir.file("frames/") + f)) << f;
+        EXPECT_EQ(frame->getWidth(), 32);
+        // The quad is centred: the middle is red, the corner transparent.
+        const unsigned char* mid = frame->getData() + (16 * 32 + 16) * 4;
+        EXPECT_EQ(mid[0], 255);
+        EXPECT_EQ(mid[1], 0);
+        EXPECT_EQ(frame->getData()[3], 0);
+    }
+    const std::string missing = tool + " render " + dir.file("walk.zip") + " --clip run -o " + dir.file("x") +
+                                " > /dev/null 2>&1";
+    EXPECT_NE(std::system(missing.c_str()), 0);
+}
+

@@ -312,3 +312,21 @@ TEST_F(StageGL, TextAndSpritesPaintTheRegion) {
         }
     EXPECT_GT(red, 10);
 }
+
+TEST_F(StageGL, AJumpOfAStoppedInstanceShowsItsNewFrame) {
+    moxtool::Animation a;
+    a.version = 1;
+    moxtool::Clip c;
+    c.name = "flip";
+    c.frames = {{square(100, 100, 50, 0)}, {square(100, 100, 50, 2)}};
+    a.clips.push_back(c);
+    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("flip.ani", a), atlas().c_str()));
+    ASSERT_TRUE(stage);
+    MOXMovieClipInstance* inst = stage->createMovieClipInstanceByName("flip");
+    inst->gotoAndStop(0);
+    renderFrame();
+    EXPECT_TRUE(gftest::colorNear(pixel(125, 125), kRed));
+    inst->gotoAndStop(1);
+    renderFrame();
+    EXPECT_TRUE(gftest::colorNear(pixel(125, 125), kBlue));
+}

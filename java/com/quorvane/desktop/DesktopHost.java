@@ -31,8 +31,8 @@ public final class DesktopHost {
     public static native int nativeSurfaceHeight();
     /** Reads input, runs one engine frame and shows it; one of the FRAME_ values. */
     public static native int nativeFrame();
-    /** Writes the last frame as a PNG file. */
-    public static native boolean nativeScreenshot(String path);
+    /** The next frame is also written as a PNG file. */
+    public static native void nativeRequestScreenshot(String path);
     /** Makes the GL context anew on the next frame, as a phone does after losing it. */
     public static native void nativeRecreateContext();
     public static native void nativeClose();

@@ -19,7 +19,7 @@ public final class DesktopLauncher {
         "  --window | --headless     a window (default when a display exists) or an offscreen surface",
         "  --size WxH                surface size in pixels (default 450x800)",
         "  --frames N                stop after N frames (default: until the window closes; 240 headless)",
-        "  --screenshots DIR         write PNG screenshots into DIR",
+        "  --screenshots DIR         write PNG screenshots into DIR (headless default: build/<preset>/screenshots)",
         "  --screenshot-every N      one screenshot every N frames (default 60), and one of the last frame",
         "  --save-dir DIR            the game's save folder (default: $GLYPHFALL_SAVE_DIR, else",
         "                            $XDG_DATA_HOME/glyphfall or ~/.local/share/glyphfall)",
@@ -71,6 +71,7 @@ public final class DesktopLauncher {
             o.headless = (display == null || display.isEmpty()) && (wayland == null || wayland.isEmpty());
         }
         if (o.frames < 0 && o.headless) o.frames = 240;
+        if (o.screenshots == null && o.headless) o.screenshots = System.getProperty("glyphfall.defaultScreenshots");
         if (o.saveDir == null) o.saveDir = defaultSaveDir();
         return o;
     }
@@ -134,18 +135,25 @@ public final class DesktopLauncher {
         int frame = 0;
         while (!DesktopHost.isQuitRequested() && (o.frames < 0 || frame < o.frames)) {
             if (frame == o.recreateAt) DesktopHost.nativeRecreateContext();
+            int next = frame + 1;
+            boolean last = o.frames > 0 && next == o.frames;
+            String shot = null;
+            if (o.screenshots != null && (next % o.screenshotEvery == 0 || last)) {
+                shot = String.format("%s/frame-%05d.png", o.screenshots, next);
+                DesktopHost.nativeRequestScreenshot(shot);
+            }
             int status = DesktopHost.nativeFrame();
             if (status == DesktopHost.FRAME_QUIT) break;
             if (status == DesktopHost.FRAME_CONTEXT_RECREATED) {
+                // The renderer entry again, as a phone calls it for a new surface; the frame follows.
                 initRenderer(o, DesktopHost.nativeSurfaceWidth(), DesktopHost.nativeSurfaceHeight());
+                if (shot != null) DesktopHost.nativeRequestScreenshot(shot);
+                status = DesktopHost.nativeFrame();
+                if (status == DesktopHost.FRAME_QUIT) break;
             }
             QuorvaneJniHelper.drainGameThreadQueue();
-            ++frame;
-            boolean last = o.frames > 0 && frame == o.frames;
-            if (o.screenshots != null && (frame % o.screenshotEvery == 0 || last)) {
-                String path = String.format("%s/frame-%05d.png", o.screenshots, frame);
-                if (DesktopHost.nativeScreenshot(path)) System.out.println("HOST: wrote " + path);
-            }
+            frame = next;
+            if (shot != null && new File(shot).isFile()) System.out.println("HOST: wrote " + shot);
         }
         DesktopHost.nativeClose();
         System.out.println("HOST: " + frame + " frames");

@@ -1,0 +1,60 @@
+#pragma once
+// The base of every screen: a layer that registers for touches at its own priority, swallows every
+// touch while it and all its ancestors are visible, pushes its priority down to the menus and
+// touch layers inside it, and slides in (optionally over a dimmed backdrop) and out.
+// Game-loop thread only.
+
+#include "engine/core/core.h"
+#include "engine/scene/scene.h"
+
+class CustomerLayer : public eng::Layer {
+public:
+    static CustomerLayer* create();
+    ~CustomerLayer() override;
+
+    bool init() override;
+
+    // Stores the priority, re-registers with it, and gives every touch-enabled layer below
+    // (menus included) the priority p - |its priority|, so that it is asked before this screen.
+    // A nested CustomerLayer re-prioritises its own subtree from its new priority.
+    void setTouchPriority(int priority) override;
+    int getTouchPriority() const { return touchPriority_; }
+
+    // Called after the priority is set and before the screen joins its container.
+    virtual void initSucc() {}
+    // Slides the screen down out of view, then showDownAniFinish. Callers pass 0. Observers
+    // targeting the screen are removed and touch dispatch is off until the slide ends.
+    virtual void showDownAni(int mode);
+    // Switches touch dispatch back on and removes the screen from its parent.
+    virtual void showDownAniFinish();
+    // Slides the screen up from below the visible area, over a black backdrop at opacity 127
+    // when dim, then showWindowAniFinish.
+    virtual void showWindowAni(bool dim);
+    virtual void showWindowAniFinish(eng::Node* node);
+
+    void registerWithTouchDispatcher() override;
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void keyBackClicked() override {}
+    void cleanup() override;
+
+    // The backdrop of the opening transition; null until a dimmed opening. Owned by this screen.
+    eng::LayerColor* getDimLayer() const { return dimLayer_; }
+    // True while some screen's closing transition holds touch dispatch off.
+    static bool isAnyScreenClosing() { return s_closingScreens > 0; }
+
+    // True when the node and all its ancestors are visible.
+    static bool isVisibleOnStage(const eng::Node* node);
+
+protected:
+    CustomerLayer() = default;
+
+    int touchPriority_ = 0;
+    eng::LayerColor* dimLayer_ = nullptr;
+
+private:
+    static void propagateTouchPriority(eng::Node* node, int priority);
+    void endClosing();
+
+    bool closing_ = false;
+    static int s_closingScreens;
+};

@@ -1,0 +1,102 @@
+#include "engine/platform/DesktopHost.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/media/AudioEngine.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/OffscreenGLView.h"
+#include "engine/platform/SdlGLView.h"
+
+namespace eng {
+
+namespace {
+long long nowMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+DesktopHost* DesktopHost::getInstance() {
+    static DesktopHost host;
+    return &host;
+}
+
+bool DesktopHost::open(const HostOptions& options) {
+    if (view_) return true;
+    quitRequested_ = false;
+    FileUtils* files = FileUtils::getInstance();
+    if (!options.saveDir.empty()) {
+        files->setWritablePath(options.saveDir);
+        files->createDirectory(files->getWritablePath());
+    }
+    if (!options.resourceDir.empty()) files->setResourceRoot(options.resourceDir);
+
+    if (!options.headless) {
+        if (SdlGLView* window = SdlGLView::create("Glyphfall", options.width, options.height)) view_ = window;
+        else log("HOST: no window; running headless");
+    }
+    if (!view_) {
+        headless_ = true;
+        view_ = OffscreenGLView::create(options.width, options.height);
+    }
+    if (!view_) {
+        log("HOST: no GL surface");
+        return false;
+    }
+    // Headless runs step time exactly, so that a run can be repeated frame for frame.
+    if (headless_) Director::getInstance()->setFixedDeltaTime(Director::getInstance()->getAnimationInterval());
+    log("HOST: %s view of %dx%d pixels", headless_ ? "offscreen" : "window",
+        static_cast<int>(view_->getFrameSize().width), static_cast<int>(view_->getFrameSize().height));
+    return true;
+}
+
+DesktopHost::FrameResult DesktopHost::frame() {
+    if (!view_ || quitRequested_) return FRAME_QUIT;
+    auto* window = dynamic_cast<SdlGLView*>(view_.get());
+    if (recreatePending_) {
+        recreatePending_ = false;
+        bool ok = window ? window->recreateContext() : static_cast<OffscreenGLView*>(view_.get())->recreateContext();
+        if (!ok) {
+            log("HOST: the GL context could not be made again");
+            return FRAME_QUIT;
+        }
+        log("HOST: GL context re-created");
+        return FRAME_CONTEXT_RECREATED;
+    }
+
+    view_->pollEvents();
+    if (window && window->shouldClose()) return FRAME_QUIT;
+    if (window && !screenshotPath_.empty()) window->requestScreenshot(screenshotPath_);
+    Director::getInstance()->mainLoop();
+    if (!window && !screenshotPath_.empty()) {
+        view_->makeCurrent();
+        Size size = view_->getFrameSize();
+        if (!writeFramebufferPng(screenshotPath_, static_cast<int>(size.width), static_cast<int>(size.height)))
+            log("HOST: cannot write the screenshot %s", screenshotPath_.c_str());
+    }
+    screenshotPath_.clear();
+
+    // A window keeps to the frame interval (vertical sync may already have waited).
+    if (window) {
+        long long interval = static_cast<long long>(Director::getInstance()->getAnimationInterval() * 1e6);
+        long long elapsed = nowMicros() - lastFrameMicros_;
+        if (lastFrameMicros_ > 0 && elapsed < interval)
+            std::this_thread::sleep_for(std::chrono::microseconds(interval - elapsed));
+        lastFrameMicros_ = nowMicros();
+    }
+    return quitRequested_ ? FRAME_QUIT : FRAME_OK;
+}
+
+void DesktopHost::close() {
+    HttpClient::destroyInstance();
+    AudioEngine::end();
+    Director::getInstance()->reset();
+    if (view_) view_->end();
+    view_ = nullptr;
+}
+
+}  // namespace eng

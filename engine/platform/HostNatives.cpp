@@ -1,0 +1,54 @@
+// The natives of com.quorvane.desktop.DesktopHost (see java/com/quorvane/desktop).
+#include <jni.h>
+
+#include "engine/platform/DesktopHost.h"
+#include "engine/platform/JniHelper.h"
+
+using eng::DesktopHost;
+using eng::JniHelper;
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_com_quorvane_desktop_DesktopHost_nativeOpen(JNIEnv* env, jclass, jboolean headless,
+                                                                          jint width, jint height, jstring saveDir,
+                                                                          jstring resourceDir) {
+    eng::HostOptions options;
+    options.headless = headless;
+    options.width = width > 0 ? width : options.width;
+    options.height = height > 0 ? height : options.height;
+    options.saveDir = JniHelper::jstring2string(env, saveDir);
+    options.resourceDir = JniHelper::jstring2string(env, resourceDir);
+    return DesktopHost::getInstance()->open(options) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvane_desktop_DesktopHost_nativeSurfaceWidth(JNIEnv*, jclass) {
+    eng::GLView* view = DesktopHost::getInstance()->getGLView();
+    return view ? static_cast<jint>(view->getFrameSize().width) : 0;
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvane_desktop_DesktopHost_nativeSurfaceHeight(JNIEnv*, jclass) {
+    eng::GLView* view = DesktopHost::getInstance()->getGLView();
+    return view ? static_cast<jint>(view->getFrameSize().height) : 0;
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvane_desktop_DesktopHost_nativeFrame(JNIEnv*, jclass) {
+    return DesktopHost::getInstance()->frame();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeRequestScreenshot(JNIEnv* env, jclass, jstring path) {
+    DesktopHost::getInstance()->requestScreenshot(JniHelper::jstring2string(env, path));
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeRecreateContext(JNIEnv*, jclass) {
+    DesktopHost::getInstance()->recreateContext();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeClose(JNIEnv*, jclass) {
+    DesktopHost::getInstance()->close();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeInitDemo(JNIEnv*, jclass, jint width, jint height) {
+    eng::runDemoRendererEntry(width, height);
+}
+
+}  // extern "C"
