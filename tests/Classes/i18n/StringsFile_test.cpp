@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "i18n/I18nManager.h"
+
 using Table = std::map<std::string, std::string>;
 
 namespace {
@@ -20,7 +25,9 @@ TEST(StringsFile, Entries) {
         std::string text;
         Table table;
     } cases[] = {
-        {"one entry per line", "\"PLAY\"=\"Play\";\n\"SHOP\"=\"Shop\";\n", {{"PLAY", "Play"}, {"SHOP", "Shop"}}},
+        {"one entry per line",
+         "\"PLAY\"=\"Play\";\n\"SHOP\"=\"Shop\";\n",
+         {{"PLAY", "Play"}, {"SHOP", "Shop"}}},
         {"last line without a break", "\"A\"=\"1\";\n\"B\"=\"2\";", {{"A", "1"}, {"B", "2"}}},
         {"later entry wins", "\"A\"=\"1\";\n\"A\"=\"2\";\n", {{"A", "2"}}},
         {"values may hold '=' and quotes", "\"F\"=\"a=b \"q\"\";\n", {{"F", "a=b \"q\""}}},
@@ -49,4 +56,30 @@ TEST(StringsFile, BackslashNBecomesALineBreak) {
     EXPECT_EQ(oak::expandLineBreaks("\\\\n"), "\\\n");
     EXPECT_EQ(oak::expandLineBreaks("tail\\"), "tail\\");
     EXPECT_EQ(oak::expandLineBreaks("\\t stays"), "\\t stays");
+}
+
+// The generated strings files: every line is an entry, and every language has the English keys.
+TEST(StringsFile, ShippedFilesParseCompletely) {
+    auto load = [](int language, size_t& lines) {
+        std::ifstream in(std::string(GLYPHFALL_RESOURCES_DIR) + "/" + stringsFileForLanguage(language),
+                         std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        lines = 0;
+        for (size_t pos = 0; pos < text.size();) {
+            size_t lf = text.find('\n', pos);
+            if (lf == std::string::npos) lf = text.size();
+            lines += lf > pos && text.compare(pos, 1, "\r") != 0;
+            pos = lf + 1;
+        }
+        return parse(text);
+    };
+    size_t lines = 0;
+    const Table english = load(kLanguageEnglish, lines);
+    if (english.empty()) GTEST_SKIP() << "resources not generated";
+    for (int language = 0; language < 10; ++language) {
+        Table table = load(language, lines);
+        EXPECT_EQ(table.size(), lines) << stringsFileForLanguage(language);
+        for (const auto& [key, value] : english)
+            EXPECT_TRUE(table.count(key)) << stringsFileForLanguage(language) << " lacks " << key;
+    }
 }
