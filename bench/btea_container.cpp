@@ -14,8 +14,8 @@ void BM_Encrypt(benchmark::State& state) {
     std::string text(size_t(state.range(0)), 'x');
     for (auto _ : state) {
         uint32_t n = 0;
-        unsigned char* out =
-            xxtea_encrypt(reinterpret_cast<const unsigned char*>(text.data()), uint32_t(text.size()), kKey, 27, &n);
+        unsigned char* out = xxtea_encrypt(reinterpret_cast<const unsigned char*>(text.data()),
+                                           uint32_t(text.size()), kKey, 27, &n);
         benchmark::DoNotOptimize(out);
         std::free(out);
     }
@@ -25,8 +25,8 @@ void BM_Encrypt(benchmark::State& state) {
 void BM_Decrypt(benchmark::State& state) {
     std::string text(size_t(state.range(0)), 'x');
     uint32_t n = 0;
-    unsigned char* sealed =
-        xxtea_encrypt(reinterpret_cast<const unsigned char*>(text.data()), uint32_t(text.size()), kKey, 27, &n);
+    unsigned char* sealed = xxtea_encrypt(reinterpret_cast<const unsigned char*>(text.data()),
+                                          uint32_t(text.size()), kKey, 27, &n);
     for (auto _ : state) {
         uint32_t m = 0;
         unsigned char* out = xxtea_decrypt(sealed, n, kKey, 27, &m);

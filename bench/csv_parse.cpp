@@ -37,7 +37,8 @@ void BM_CsvParse(benchmark::State& state) {
     const std::string& text = table();
     size_t rows = 0;
     for (auto _ : state) {
-        auto csv = std::make_unique<CSVParser::Csv>(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        auto csv = std::make_unique<CSVParser::Csv>(reinterpret_cast<const unsigned char*>(text.data()),
+                                                    text.size());
         rows = csv->rows.size();
         state.PauseTiming();
         csv.reset();

@@ -36,18 +36,22 @@ Csv::Csv(const unsigned char* bytes, unsigned long len) {
     parseText(text, bytes ? strnlen(text, len) : 0);
 }
 
-Csv::~Csv() { eng::log("Csv delloc"); }
+Csv::~Csv() {
+    eng::log("Csv delloc");
+}
 
 void Csv::Load(const std::string& path, std::string& text) {
     std::string content = readBteaFile(path, path.find(".bin") != std::string::npos);
     if (!content.empty()) text = std::move(content);
 }
 
+void Csv::Parse(const std::string& text) {
+    parseText(text.data(), text.size());
+}
+
 // One pass of the state table. Two shortcuts keep it fast without changing its result: a plain field
 // (which starts with an ordinary character and runs to the next ',' or CR) is scanned in one go, and
 // a quoted field without doubled quotes is taken straight from the text.
-void Csv::Parse(const std::string& text) { parseText(text.data(), text.size()); }
-
 void Csv::parseText(const char* text, size_t length) {
     if (length == 0) {
         eng::log("Csv::Load Parse file text is empty");
@@ -57,7 +61,8 @@ void Csv::parseText(const char* text, size_t length) {
     const char* const end = p + length;
     // Every record but the last ends in a line feed: reserve that many rows up front.
     size_t lines = 1;
-    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', size_t(end - q)))); ++q) ++lines;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', size_t(end - q)))); ++q)
+        ++lines;
     rows.reserve(rows.size() + lines);
     State state = LineStart;
     std::string field;  // the quoted field being unescaped, or a field cut off by the end of the text

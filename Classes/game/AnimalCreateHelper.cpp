@@ -21,7 +21,8 @@ eng::Animation* build(int from, int to, int step, float delay, const std::string
         int n = std::snprintf(name, sizeof name, format.c_str(), i);
 #pragma GCC diagnostic pop
         if (n < 0 || size_t(n) >= sizeof name) {
-            eng::log("ANIMATION: frame name of \"%s\" with %d does not fit %zu bytes", format.c_str(), i, kNameSize);
+            eng::log("ANIMATION: frame name of \"%s\" with %d does not fit %zu bytes", format.c_str(), i,
+                     kNameSize);
             continue;
         }
         animation->addSpriteFrame(frames->getSpriteFrameByName(name));
@@ -38,8 +39,9 @@ AnimalCreateHelper* AnimalCreateHelper::getInstance() {
     return helper;
 }
 
-eng::Animation* AnimalCreateHelper::createAnimation(int first, int last, float delay, const std::string& format,
-                                                    const std::string&, bool restore) {
+eng::Animation* AnimalCreateHelper::createAnimation(int first, int last, float delay,
+                                                    const std::string& format, const std::string&,
+                                                    bool restore) {
     return build(first, last, 1, delay, format, restore);
 }
 

@@ -9,7 +9,7 @@ class Animation;
 }
 
 class AnimalCreateHelper {
-public:
+  public:
     // The process-wide helper, created on first use and never destroyed.
     static AnimalCreateHelper* getInstance();
 
@@ -19,9 +19,9 @@ public:
     eng::Animation* createAnimation(int first, int last, float delay, const std::string& format,
                                     const std::string& extra, bool restore);
     // Frames format(1) ... format(count), or format(count) ... format(1) when `reverse` is true.
-    eng::Animation* createAnimation(int count, float delay, const std::string& format, const std::string& extra,
-                                    bool reverse, bool restore);
+    eng::Animation* createAnimation(int count, float delay, const std::string& format,
+                                    const std::string& extra, bool reverse, bool restore);
 
-private:
+  private:
     AnimalCreateHelper() = default;
 };

@@ -15,7 +15,9 @@ int CustomerRandom::next15() {
     return int((seed >> 16) & 0x7FFF);
 }
 
-int CustomerRandom::rand_int() { return next15(); }
+int CustomerRandom::rand_int() {
+    return next15();
+}
 
 int CustomerRandom::rand_int(int a, int b) {
     if (a == b) return b;
@@ -26,7 +28,9 @@ int CustomerRandom::rand_int(int a, int b) {
     return int(uint32_t(a) + uint32_t(offset));
 }
 
-float CustomerRandom::rand_float() { return float(next15()) / 32767.0f; }
+float CustomerRandom::rand_float() {
+    return float(next15()) / 32767.0f;
+}
 
 float CustomerRandom::rand_float(float a, float b) {
     if (a == b) return a;

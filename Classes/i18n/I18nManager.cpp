@@ -78,8 +78,8 @@ void I18nManager::loadLocalString(LanguageEnum) {
     }
     missingReported = false;
     m_stringMap.clear();
-    parseStringsFile(reinterpret_cast<const char*>(buffer->data + buffer->readPosition), buffer->unreadLength(),
-                     m_stringMap);
+    parseStringsFile(reinterpret_cast<const char*>(buffer->data + buffer->readPosition),
+                     buffer->unreadLength(), m_stringMap);
     loaded_ = true;
     buffer->release();
 }

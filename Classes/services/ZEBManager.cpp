@@ -9,7 +9,9 @@ ZEBManager* ZEBManager::getInstance() {
     return instance;
 }
 
-ZEBManager::ZEBManager() { oak::setSaveFolderSource(this); }
+ZEBManager::ZEBManager() {
+    oak::setSaveFolderSource(this);
+}
 
 void ZEBManager::setGameSaveFolder(const std::string& folder) {
     oak::setSaveFolderSource(this);

@@ -9,7 +9,7 @@
 #include "storage/SaveFolder.h"
 
 class ZEBManager : public eng::Ref, public oak::SaveFolderSource {
-public:
+  public:
     // The process-wide facade, created on first use and never destroyed.
     static ZEBManager* getInstance();
     // Nothing beyond construction.
@@ -20,7 +20,7 @@ public:
     const std::string& getGameSaveFolder() const override { return gameSaveFolder_; }
     void setGameSaveFolder(const std::string& folder);
 
-private:
+  private:
     ZEBManager();
 
     std::string gameSaveFolder_;

@@ -1,11 +1,11 @@
 #include "storage/AtomicFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 

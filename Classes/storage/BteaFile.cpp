@@ -1,10 +1,10 @@
 #include "storage/BteaFile.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/base/Log.h"

@@ -6,6 +6,8 @@ namespace oak {
 
 static_assert(sizeof(GLYPHFALL_DATA_KEY_VALUE) == kDataKeyLength + 1, "the data key has 27 characters");
 
-const char* dataKey() { return GLYPHFALL_DATA_KEY_VALUE; }
+const char* dataKey() {
+    return GLYPHFALL_DATA_KEY_VALUE;
+}
 
 }  // namespace oak

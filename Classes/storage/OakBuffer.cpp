@@ -5,7 +5,9 @@
 
 namespace oak {
 
-OakBuffer::~OakBuffer() { std::free(data); }
+OakBuffer::~OakBuffer() {
+    std::free(data);
+}
 
 bool OakBuffer::pack(uint32_t n) {
     if ((n == 0 || readPosition != 0) && data) {

@@ -6,7 +6,9 @@ namespace {
 const SaveFolderSource* source = nullptr;
 }
 
-void setSaveFolderSource(const SaveFolderSource* s) { source = s; }
+void setSaveFolderSource(const SaveFolderSource* s) {
+    source = s;
+}
 
 const std::string& gameSaveFolder() {
     static const std::string none;

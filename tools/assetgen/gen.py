@@ -67,8 +67,12 @@ def job(name):
     if name == "tx":
         return _sheet("ui/tx.plist", fx.frames())
     if name == "ui":
-        for rel, s in ui.files():
+        files = ui.files()
+        for rel, s in files:
             gfx.save_png(s, os.path.join(a.out, rel))
+        # the same pictures as sprite frames named by their paths, for scene files that name frames
+        sheet.write([(rel, s) for rel, s in files if rel.startswith("ui/") and not rel.startswith("ui/ad/")],
+                     a.out, "ui/uikit.plist", "ui/uikit.png")
         return name
     if name == "gamebg":
         gfx.save_png(scenes.gamebg1(), os.path.join(a.out, "ui/gamebg1.png"))

@@ -129,8 +129,8 @@ int encrypt(const std::string& in, const std::string& out, const std::string& ke
     if (!readFile(in, bytes)) return NoInput;
     uint32_t length = 0;
     std::unique_ptr<unsigned char, FreeDeleter> sealed(
-        xxtea_encrypt(bytes.data(), uint32_t(bytes.size()), reinterpret_cast<const unsigned char*>(key.data()),
-                      uint32_t(key.size()), &length));
+        xxtea_encrypt(bytes.data(), uint32_t(bytes.size()),
+                      reinterpret_cast<const unsigned char*>(key.data()), uint32_t(key.size()), &length));
     if (!sealed) {
         std::fprintf(stderr, "gf-datafile: %s: out of memory\n", in.c_str());
         return WriteFailed;
@@ -143,8 +143,8 @@ int decrypt(const std::string& in, const std::string& out, const std::string& ke
     if (!readFile(in, bytes)) return NoInput;
     uint32_t length = 0;
     std::unique_ptr<unsigned char, FreeDeleter> plain(
-        xxtea_decrypt(bytes.data(), uint32_t(bytes.size()), reinterpret_cast<const unsigned char*>(key.data()),
-                      uint32_t(key.size()), &length));
+        xxtea_decrypt(bytes.data(), uint32_t(bytes.size()),
+                      reinterpret_cast<const unsigned char*>(key.data()), uint32_t(key.size()), &length));
     if (!plain) {
         Verdict v = inspect(bytes, key);
         if (v.emptyText) return writeOutput(out, nullptr, 0);

@@ -110,7 +110,7 @@ TEST(Csv, ParseAppendsAndKeepsTheFirstError) {
 }
 
 class CsvFile : public ::testing::Test, public oak::SaveFolderSource {
-protected:
+  protected:
     void SetUp() override {
         folder_ = dir_.path();
         oak::setSaveFolderSource(this);

@@ -10,7 +10,7 @@
 namespace {
 
 class AnimalCreateHelperTest : public gftest::GLTest {
-protected:
+  protected:
     void SetUp() override {
         gftest::GLTest::SetUp();
         sheet_ = vexaGetTexture(writePng("sheet.png", 64, 8, {255, 255, 255, 255}));
@@ -46,7 +46,8 @@ TEST_F(AnimalCreateHelperTest, RangeOfNumberedFrames) {
         AnimalCreateHelper::getInstance()->createAnimation(10, 15, 1.0f / 24, "npc%04d.png", "", true);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(frameXs(a), (std::vector<float>{10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(a->getFrames()[0].get(), eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("npc0010.png"));
+    EXPECT_EQ(a->getFrames()[0].get(),
+              eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("npc0010.png"));
     EXPECT_FLOAT_EQ(a->getDelayPerUnit(), 1.0f / 24);
     EXPECT_TRUE(a->getRestoreOriginalFrame());
 }
@@ -67,8 +68,8 @@ TEST_F(AnimalCreateHelperTest, MissingFramesAreSkippedAndReported) {
     eng::Animation* a = AnimalCreateHelper::getInstance()->createAnimation(1, 4, 0.1f, "m%d.png", "", false);
     EXPECT_EQ(frameXs(a), (std::vector<float>{1, 2}));
     EXPECT_TRUE(logContains("m3.png"));
-    eng::Animation* tooLong =
-        AnimalCreateHelper::getInstance()->createAnimation(1, 1, 0.1f, std::string(120, 'x') + "%d", "", false);
+    eng::Animation* tooLong = AnimalCreateHelper::getInstance()->createAnimation(
+        1, 1, 0.1f, std::string(120, 'x') + "%d", "", false);
     EXPECT_TRUE(tooLong->getFrames().empty());
 }
 

@@ -25,7 +25,9 @@ TEST(StringsFile, Entries) {
         std::string text;
         Table table;
     } cases[] = {
-        {"one entry per line", "\"PLAY\"=\"Play\";\n\"SHOP\"=\"Shop\";\n", {{"PLAY", "Play"}, {"SHOP", "Shop"}}},
+        {"one entry per line",
+         "\"PLAY\"=\"Play\";\n\"SHOP\"=\"Shop\";\n",
+         {{"PLAY", "Play"}, {"SHOP", "Shop"}}},
         {"last line without a break", "\"A\"=\"1\";\n\"B\"=\"2\";", {{"A", "1"}, {"B", "2"}}},
         {"later entry wins", "\"A\"=\"1\";\n\"A\"=\"2\";\n", {{"A", "2"}}},
         {"values may hold '=' and quotes", "\"F\"=\"a=b \"q\"\";\n", {{"F", "a=b \"q\""}}},

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/core.h"
 #include "storage/DataKey.h"
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FixedSaveFolder : public oak::SaveFolderSource {
-public:
+  public:
     std::string folder;
     const std::string& getGameSaveFolder() const override { return folder; }
 };
@@ -38,7 +38,7 @@ void spit(const std::string& path, const std::string& bytes) {
 }
 
 class BteaFileTest : public ::testing::Test {
-protected:
+  protected:
     // As at game start: the save folder is also the first search path.
     void SetUp() override {
         source_.folder = dir_.path();
@@ -107,7 +107,8 @@ TEST_F(BteaFileTest, BteaUsesTheBuildDataKey) {
     ASSERT_EQ(n, 12u);
     uint32_t m = 0;
     std::unique_ptr<unsigned char, decltype(&std::free)> plain(
-        xxtea_decrypt(sealed.get(), n, reinterpret_cast<const unsigned char*>(oak::dataKey()), 16, &m), &std::free);
+        xxtea_decrypt(sealed.get(), n, reinterpret_cast<const unsigned char*>(oak::dataKey()), 16, &m),
+        &std::free);
     ASSERT_TRUE(plain);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(plain.get()), m), "hello");
 }

@@ -16,7 +16,7 @@
 namespace {
 
 class StorageEngineTest : public gftest::EngineTest {
-protected:
+  protected:
     void TearDown() override {
         oak::setSaveFolderSource(nullptr);
         gftest::EngineTest::TearDown();

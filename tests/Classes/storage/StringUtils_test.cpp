@@ -23,21 +23,18 @@ TEST(QuorvaneSplit, KeepsEmptyPiecesButAddsNoneForATrailingDelimiter) {
         {"abc", "", {"abc"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(quorvane_split(c.text, c.delimiter), c.pieces) << '"' << c.text << "\" on \"" << c.delimiter << '"';
+        EXPECT_EQ(quorvane_split(c.text, c.delimiter), c.pieces)
+            << '"' << c.text << "\" on \"" << c.delimiter << '"';
 }
 
 TEST(StringReplace, ReplacesLeftToRightWithoutRescanningTheReplacement) {
     const struct {
         std::string text, pattern, replacement, result;
     } cases[] = {
-        {"a-b-c", "-", "+", "a+b+c"},
-        {"aaa", "a", "aa", "aaaaaa"},
-        {"aaaa", "aa", "a", "aa"},
-        {"line\\nbreak", "\\n", "\n", "line\nbreak"},
-        {"none", "x", "y", "none"},
-        {"", "x", "y", ""},
-        {"abab", "ab", "", ""},
-        {"keep", "", "z", "keep"},
+        {"a-b-c", "-", "+", "a+b+c"}, {"aaa", "a", "aa", "aaaaaa"},
+        {"aaaa", "aa", "a", "aa"},    {"line\\nbreak", "\\n", "\n", "line\nbreak"},
+        {"none", "x", "y", "none"},   {"", "x", "y", ""},
+        {"abab", "ab", "", ""},       {"keep", "", "z", "keep"},
     };
     for (const auto& c : cases) {
         std::string s = c.text;

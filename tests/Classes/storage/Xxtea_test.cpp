@@ -50,7 +50,9 @@ struct Freed {
 };
 using Buffer = std::unique_ptr<unsigned char, Freed>;
 
-const unsigned char* bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+const unsigned char* bytes(const char* s) {
+    return reinterpret_cast<const unsigned char*>(s);
+}
 
 std::vector<unsigned char> seal(const std::string& text, const std::string& key) {
     uint32_t n = 12345;
@@ -63,7 +65,8 @@ std::vector<unsigned char> seal(const std::string& text, const std::string& key)
 // Opens a container; nullopt-like: returns false when rejected.
 bool open(const std::vector<unsigned char>& file, const std::string& key, std::string& text) {
     uint32_t n = 12345;
-    Buffer out(xxtea_decrypt(file.data(), uint32_t(file.size()), bytes(key.data()), uint32_t(key.size()), &n));
+    Buffer out(
+        xxtea_decrypt(file.data(), uint32_t(file.size()), bytes(key.data()), uint32_t(key.size()), &n));
     if (!out) {
         EXPECT_EQ(n, 0u);
         return false;
@@ -135,7 +138,8 @@ TEST(XxteaContainer, LayoutForTextsOfZeroOneFourAndFiveBytes) {
         ASSERT_EQ(file.size(), c.fileSize) << "text of " << c.text.size() << " bytes";
         // Plain words: little-endian text bytes, zero padded, then the length.
         std::vector<uint32_t> words((c.text.size() + 3) / 4 + 1, 0);
-        for (size_t i = 0; i < c.text.size(); ++i) words[i / 4] |= uint32_t(uint8_t(c.text[i])) << (8 * (i % 4));
+        for (size_t i = 0; i < c.text.size(); ++i)
+            words[i / 4] |= uint32_t(uint8_t(c.text[i])) << (8 * (i % 4));
         words.back() = uint32_t(c.text.size());
         if (words.size() > 1) referenceBtea(words.data(), int(words.size()), k);
         for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(wordAt(file, i), words[i]) << "word " << i;

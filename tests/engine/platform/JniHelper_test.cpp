@@ -129,3 +129,30 @@ TEST_F(JniHelperTest, OtherThreadsAreAttachedOnDemand) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string drainQueue() {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, kProbe, "drain", "()Ljava/lang/String;")) return "<none>";
+    auto result = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID));
+    std::string text = JniHelper::jstring2string(info.env, result);
+    info.env->DeleteLocalRef(result);
+    info.env->DeleteLocalRef(info.classID);
+    return text;
+}
+
+TEST_F(JniHelperTest, JavaWorkQueuedFromAnyThreadRunsInOrderWhereTheQueueIsDrained) {
+    JniMethodInfo info;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kProbe, "queueFromOtherThread", "(I)V"));
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, 3);
+    ASSERT_FALSE(JniHelper::clearException(info.env));
+    info.env->DeleteLocalRef(info.classID);
+
+    EXPECT_EQ(drainQueue(), "0,1,2");
+    // Work queued while draining waits for the next frame's drain.
+    EXPECT_EQ(drainQueue(), "later");
+    EXPECT_EQ(drainQueue(), "");
+}
+
+}  // namespace

@@ -1,10 +1,10 @@
 // Drives the gf-datafile binary the way the asset build and a developer use it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "engine/core/core.h"
 #include "storage/BteaFile.h"
@@ -36,10 +36,12 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class Datafile : public ::testing::Test, public oak::SaveFolderSource {
-protected:
+  protected:
     void SetUp() override {
         folder_ = dir_.path();
         oak::setSaveFolderSource(this);

@@ -26,6 +26,46 @@ public final class JniProbe {
         return text.length();
     }
 
+    private static final List<String> ran = new ArrayList<>();
+
+    /**
+     * Queues `count` pieces of work for the game-loop thread from a new Java thread (waiting for
+     * it); each notes its number and whether it ran on the thread that drains the queue. The
+     * first one also queues a follow-up, which must wait for the next drain.
+     */
+    public static void queueFromOtherThread(int count) throws InterruptedException {
+        Thread worker = new Thread(() -> {
+            for (int i = 0; i < count; ++i) {
+                final int n = i;
+                com.quorvane.QuorvaneJniHelper.runOnGameThread(() -> {
+                    note(n + (Thread.currentThread() == drainer ? "" : "?"));
+                    if (n == 0) com.quorvane.QuorvaneJniHelper.runOnGameThread(() -> note("later"));
+                });
+            }
+        });
+        worker.start();
+        worker.join();
+    }
+
+    private static volatile Thread drainer;
+
+    /** Drains the queue on the calling thread and returns what ran. */
+    public static String drain() {
+        drainer = Thread.currentThread();
+        com.quorvane.QuorvaneJniHelper.drainGameThreadQueue();
+        synchronized (ran) {
+            String all = String.join(",", ran);
+            ran.clear();
+            return all;
+        }
+    }
+
+    private static void note(String what) {
+        synchronized (ran) {
+            ran.add(what);
+        }
+    }
+
     /** Registered by the test process. */
     public static native String nativeReverse(String text);
 

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Runs a command, returning its exit status and standard output (with standard error).
+int run(const std::string& command, std::string& output) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    return pclose(pipe);
+}
+
+// The README's play command on this build: the Java launcher loads libglyphfall, runs headless
+// for a fixed number of frames and writes its screenshots.
+TEST(GlyphfallPlay, RunsHeadlessAndWritesScreenshots) {
+    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
+    gftest::TempDir dir;
+    std::string output;
+    int status = run(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --headless --frames 30 --size 180x320" +
+                         " --screenshot-every 15 --screenshots " + dir.file("shots") + " --save-dir " +
+                         dir.file("save"),
+                     output);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("HOST: 30 frames"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("shots/frame-00015.png"))) << output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("shots/frame-00030.png"))) << output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("save")));
+}
+
+TEST(GlyphfallPlay, RejectsABadOptionWithUsage) {
+    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
+    std::string output;
+    int status = run(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --frames zero", output);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("--frames wants a positive number, not 'zero'"), std::string::npos) << output;
+    EXPECT_NE(output.find("usage: glyphfall-play"), std::string::npos) << output;
+}
+
+}  // namespace
