@@ -105,6 +105,18 @@ GestureMatch GeometricRecognizer::recognize(const Path2D& points) const {
     const bool searchRotation = searchHalfRange_ != 0.0;
     if (!searchRotation) rotateInPlace(candidate, 0.0);
 
+    // A likely winner, measured first, lets every template stop early from the start. Templates
+    // before it still win a tie with it, so they stop only when strictly worse.
+    size_t guess = templates_.size();
+    double guessDistance = kLargest;
+    if (!searchRotation) {
+        guess = likelyWinner(candidate);
+        const Path2D& g = templates_[guess].points;
+        guessDistance = boundedPathDistance(candidate.data(), g.data(), std::min(candidate.size(), g.size()),
+                                            std::numeric_limits<double>::infinity());
+    }
+    const double beforeGuessBound = std::nextafter(guessDistance, std::numeric_limits<double>::infinity());
+
     double best = kLargest;
     int bestIndex = -1;
     for (size_t i = 0; i < templates_.size(); ++i) {
@@ -112,9 +124,12 @@ GestureMatch GeometricRecognizer::recognize(const Path2D& points) const {
         double d;
         if (searchRotation) {
             d = distanceAtBestAngle(candidate, t);
+        } else if (i == guess) {
+            d = guessDistance;
         } else {
+            const double bound = i < guess ? std::min(best, beforeGuessBound) : best;
             const size_t n = std::min(candidate.size(), t.points.size());
-            d = boundedPathDistance(candidate.data(), t.points.data(), n, best);
+            d = boundedPathDistance(candidate.data(), t.points.data(), n, bound);
         }
         if (d < best) {
             best = d;
@@ -123,6 +138,23 @@ GestureMatch GeometricRecognizer::recognize(const Path2D& points) const {
     }
     if (bestIndex < 0) return {INPUT_KIND_UNKNOWN, 1.0};
     return {templates_[bestIndex].kind, 1.0 - best / halfSquareDiagonal_};
+}
+
+size_t GeometricRecognizer::likelyWinner(const Path2D& candidate) const {
+    constexpr size_t kStride = 8;
+    size_t winner = 0;
+    double least = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < templates_.size(); ++k) {
+        const Path2D& t = templates_[k].points;
+        const size_t n = std::min(candidate.size(), t.size());
+        double sum = 0.0;
+        for (size_t i = 0; i < n; i += kStride) sum += distance(candidate[i], t[i]);
+        if (sum < least) {
+            least = sum;
+            winner = k;
+        }
+    }
+    return winner;
 }
 
 GestureTemplate GeometricRecognizer::getTemplate(E_INPUT_KIND kind) const {

@@ -13,6 +13,7 @@
 //
 // Not thread-safe; the game calls it on the game-loop thread only.
 
+#include <cstddef>
 #include <vector>
 
 #include "gesture/InputKind.h"
@@ -96,6 +97,8 @@ public:
 
 private:
     double indicativeAngle(const Path2D& points) const;  // first point to centroid
+    // The template closest to the candidate on every 8th point.
+    size_t likelyWinner(const Path2D& candidate) const;
     void rotateInPlace(Path2D& points, double angle) const;
     void scaleInPlace(Path2D& points) const;
     void translateInPlace(Path2D& points) const;

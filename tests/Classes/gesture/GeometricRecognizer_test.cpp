@@ -145,10 +145,20 @@ TEST(GeometricRecognizer, RecognizeEqualsTheStepByStepResultExactly) {
     // Strokes near, between and far from the templates, including ones that are decided late.
     std::vector<Path2D> strokes;
     for (const SampleGestures::Entry& entry : SampleGestures::catalogue()) {
-        Path2D p = (samples.*entry.make)();
-        for (size_t i = 0; i < p.size(); ++i) p[i].y += 9.0 * std::sin(i * 1.7);
-        strokes.push_back(p);
-        strokes.push_back(reversed(p));
+        for (double wobble : {9.0, 30.0, 80.0}) {
+            Path2D p = (samples.*entry.make)();
+            for (size_t i = 0; i < p.size(); ++i) p[i].y += wobble * std::sin(i * 1.7);
+            strokes.push_back(p);
+            strokes.push_back(reversed(p));
+        }
+    }
+    // Half of one shape and half of the next: far from everything.
+    const auto catalogue = SampleGestures::catalogue();
+    for (size_t k = 0; k + 1 < catalogue.size(); ++k) {
+        Path2D a = (samples.*catalogue[k].make)(), b = (samples.*catalogue[k + 1].make)();
+        Path2D mixed(a.begin(), a.begin() + static_cast<long>(a.size() / 2));
+        mixed.insert(mixed.end(), b.begin() + static_cast<long>(b.size() / 2), b.end());
+        strokes.push_back(mixed);
     }
     strokes.push_back({{0, 0}, {100, 100}, {0, 100}, {100, 0}});
     strokes.push_back({{7, 7}});
