@@ -47,6 +47,15 @@ float num(const std::map<std::string, std::string>& pairs, const char* key) {
     return it == pairs.end() ? 0.f : static_cast<float>(std::atof(it->second.c_str()));
 }
 
+// A character id: a code point, or -1 when absent or out of range.
+long codePoint(const std::map<std::string, std::string>& pairs, const char* key) {
+    auto it = pairs.find(key);
+    if (it == pairs.end()) return -1;
+    char* end = nullptr;
+    long v = std::strtol(it->second.c_str(), &end, 10);
+    return end == it->second.c_str() || v < 0 || v > 0x10FFFF ? -1 : v;
+}
+
 }  // namespace
 
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
@@ -85,25 +94,26 @@ BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text
             auto p = readPairs(line, sp);
             config->lineHeight_ = num(p, "lineHeight");
             config->base_ = num(p, "base");
-            if (num(p, "pages") > 1) log("BMFONT: only the first of %d pages is used", static_cast<int>(num(p, "pages")));
+            if (num(p, "pages") > 1) log("BMFONT: only the first of %g pages is used", static_cast<double>(num(p, "pages")));
             sawCommon = true;
         } else if (tag == "page") {
             auto p = readPairs(line, sp);
             if (num(p, "id") == 0 && p.count("file")) config->atlasName_ = directory + p["file"];
         } else if (tag == "char") {
             auto p = readPairs(line, sp);
-            if (!p.count("id")) continue;
-            if (num(p, "page") != 0) continue;
+            long id = codePoint(p, "id");
+            if (id < 0 || num(p, "page") != 0) continue;
             BMFontGlyph g;
             g.rect = Rect(num(p, "x"), num(p, "y"), num(p, "width"), num(p, "height"));
             g.xOffset = num(p, "xoffset");
             g.yOffset = num(p, "yoffset");
             g.xAdvance = num(p, "xadvance");
-            config->glyphs_[static_cast<char32_t>(std::atol(p["id"].c_str()))] = g;
+            config->glyphs_[static_cast<char32_t>(id)] = g;
         } else if (tag == "kerning") {
             auto p = readPairs(line, sp);
-            uint64_t key = (static_cast<uint64_t>(num(p, "first")) << 32) | static_cast<uint32_t>(num(p, "second"));
-            config->kernings_[key] = num(p, "amount");
+            long first = codePoint(p, "first"), second = codePoint(p, "second");
+            if (first < 0 || second < 0) continue;
+            config->kernings_[(static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second)] = num(p, "amount");
         }
     }
     if (!sawCommon || config->atlasName_.empty()) {

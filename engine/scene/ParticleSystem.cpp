@@ -136,15 +136,16 @@ bool ParticleSystem::configure(const PlistValue& d, const std::string& directory
         return Color4F(num((p + "Red").c_str()), num((p + "Green").c_str()), num((p + "Blue").c_str()),
                        num((p + "Alpha").c_str()));
     };
-    int maxParticles = static_cast<int>(num("maxParticles"));
-    if (maxParticles <= 0 || maxParticles > 100000) {
-        log("PARTICLE: maxParticles %d out of range", maxParticles);
+    const PlistValue* maxValue = d.get("maxParticles");
+    int maxParticles = maxValue ? maxValue->asInt(0, 100000, 0) : 0;
+    if (maxParticles <= 0) {
+        log("PARTICLE: maxParticles missing or out of range (1..100000)");
         return false;
     }
     if (!initWithTotalParticles(maxParticles)) return false;
 
     duration_ = num("duration", DURATION_INFINITY);
-    mode_ = static_cast<int>(num("emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    mode_ = num("emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
     angle_ = num("angle");
     angleVar_ = num("angleVariance");
     life_ = std::max(0.f, num("particleLifespan"));
@@ -163,8 +164,11 @@ bool ParticleSystem::configure(const PlistValue& d, const std::string& directory
     startSpinVar_ = num("rotationStartVariance");
     endSpin_ = num("rotationEnd");
     endSpinVar_ = num("rotationEndVariance");
-    blend_ = BlendFunc{static_cast<GLenum>(num("blendFuncSource", GL_ONE)),
-                       static_cast<GLenum>(num("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA))};
+    auto glEnum = [&](const char* key, GLenum fallback) {
+        const PlistValue* v = d.get(key);
+        return v ? static_cast<GLenum>(v->asInt(0, 0xFFFF, static_cast<int>(fallback))) : fallback;
+    };
+    blend_ = BlendFunc{glEnum("blendFuncSource", GL_ONE), glEnum("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA)};
     gravity_ = Vec2(num("gravityx"), num("gravityy"));
     speed_ = num("speed");
     speedVar_ = num("speedVariance");
@@ -181,7 +185,7 @@ bool ParticleSystem::configure(const PlistValue& d, const std::string& directory
     const PlistValue* rate = d.get("emissionRate");
     emissionRate_ = rate ? static_cast<float>(rate->asNumber()) : (life_ > 0 ? maxParticles / life_ : 0);
     if (const PlistValue* type = d.get("positionType")) {
-        int t = static_cast<int>(type->asNumber());
+        int t = type->asInt(0, 2, 0);
         positionType_ = t == 1 ? PositionType::RELATIVE : t == 2 ? PositionType::GROUPED : PositionType::FREE;
     }
 

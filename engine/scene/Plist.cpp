@@ -95,6 +95,12 @@ double PlistValue::asNumber(double fallback) const {
     }
 }
 
+int PlistValue::asInt(int low, int high, int fallback) const {
+    double v = asNumber(static_cast<double>(fallback));
+    if (!(v >= low && v <= high)) return fallback;  // NaN too
+    return static_cast<int>(v);
+}
+
 bool PlistValue::asBool(bool fallback) const {
     if (type == Type::BOOL || type == Type::INTEGER || type == Type::REAL) return number != 0;
     if (type == Type::STRING) return text == "true" || text == "YES" || std::atoi(text.c_str()) != 0;

@@ -25,6 +25,8 @@ struct PlistValue {
     // Numbers and booleans; strings parsed; else fallback.
     double asNumber(double fallback = 0) const;
     bool asBool(bool fallback = false) const;
+    // asNumber() truncated to an int within [low, high], fallback when it is not a number in range.
+    int asInt(int low, int high, int fallback) const;
 };
 
 // Parses an XML plist document whose top element is <plist>. False with a reason on bad input.

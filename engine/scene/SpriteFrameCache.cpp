@@ -121,7 +121,7 @@ bool SpriteFrameCache::addFrames(const std::string& full, const std::string& tex
     }
     const PlistValue* meta = root.get("metadata");
     int format = 0;
-    if (meta && meta->get("format")) format = static_cast<int>(meta->get("format")->asNumber());
+    if (meta && meta->get("format")) format = meta->get("format")->asInt(-1, 1000, -1);
     if (format < 0 || format > 3) {
         log("SPRITEFRAMES: %s: unsupported format %d", full.c_str(), format);
         return false;
