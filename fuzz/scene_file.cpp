@@ -11,9 +11,11 @@
 namespace {
 
 // A root that binds whatever it is offered and resolves every handler name.
-class FuzzRoot : public eng::Layer, public eng::SceneFileMemberAssigner, public eng::SceneFileSelectorResolver,
+class FuzzRoot : public eng::Layer,
+                 public eng::SceneFileMemberAssigner,
+                 public eng::SceneFileSelectorResolver,
                  public eng::SceneFileLoadListener {
-public:
+  public:
     ENG_CREATE_FUNC(FuzzRoot)
     bool onAssignMember(eng::Ref* target, const std::string& name, eng::Node* node) override {
         ENG_SCENEFILE_BIND_MEMBER(target, name, node, "layer", eng::Layer, layer);
@@ -28,7 +30,7 @@ public:
 };
 
 class FuzzRootLoader : public eng::LayerLoader {
-public:
+  public:
     eng::Node* createNode(eng::Node*, eng::SceneFileReader*) override { return FuzzRoot::create(); }
 };
 

@@ -44,7 +44,7 @@ const char* const kDemoScene = R"({
 })";
 
 class DemoLayer : public Layer, public SceneFileMemberAssigner {
-public:
+  public:
     ENG_CREATE_FUNC(DemoLayer)
 
     bool onAssignMember(Ref* target, const std::string& name, Node* node) override {
@@ -59,8 +59,8 @@ public:
         Layer::onEnter();
         if (spinner_) spinner_->runAction(RepeatForever::create(RotateBy::create(3.0f, 360)));
         if (title_)
-            title_->runAction(RepeatForever::create(Sequence::create(
-                {ScaleTo::create(0.8f, 1.08f), ScaleTo::create(0.8f, 1.0f)})));
+            title_->runAction(RepeatForever::create(
+                Sequence::create({ScaleTo::create(0.8f, 1.08f), ScaleTo::create(0.8f, 1.0f)})));
     }
 
     bool onTouchBegan(Touch* touch, Event*) override {
@@ -75,7 +75,7 @@ public:
     void onTouchCancelled(Touch* touch, Event*) override { onTouchEnded(touch, nullptr); }
     void keyBackClicked() override { DesktopHost::getInstance()->requestQuit(); }
 
-private:
+  private:
     void show(Touch* touch, const char* phase) {
         Vec2 p = touch->getLocation();
         if (finger_) {
@@ -96,12 +96,12 @@ private:
 };
 
 class DemoLayerLoader : public LayerLoader {
-public:
+  public:
     Node* createNode(Node*, SceneFileReader*) override { return DemoLayer::create(); }
 };
 
 class DemoApplication : public Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
         director->setOpenGLView(DesktopHost::getInstance()->getGLView());

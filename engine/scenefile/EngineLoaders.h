@@ -2,7 +2,8 @@
 // Loaders of the engine's own node kinds. A loader for a subclass derives from the loader of its
 // base kind and overrides only createNode, e.g.
 //   class CustomerSpriteLoader : public eng::SpriteLoader {
-//       eng::Node* createNode(eng::Node*, eng::SceneFileReader*) override { return CustomerSprite::create(); }
+//       eng::Node* createNode(eng::Node*, eng::SceneFileReader*) override { return CustomerSprite::create();
+//       }
 //   };
 
 #include "engine/scenefile/NodeLoader.h"
@@ -13,7 +14,7 @@ class NodeLoaderLibrary;
 
 // Layer: node properties plus "touchEnabled", "keypadEnabled".
 class LayerLoader : public NodeLoader {
-public:
+  public:
     static LayerLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -22,14 +23,14 @@ public:
 
 // LayerColor: a layer painted with its colour and opacity (transparent black by default).
 class LayerColorLoader : public LayerLoader {
-public:
+  public:
     static LayerColorLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
 };
 
 // Sprite: "spriteFrame" (a name in the sprite-frame cache), "file" (an image), "flip" [x, y].
 class SpriteLoader : public NodeLoader {
-public:
+  public:
     static SpriteLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -38,7 +39,7 @@ public:
 
 // Label (system font): "string", "fontName", "fontSize", "dimensions", "hAlign", "vAlign".
 class LabelLoader : public SpriteLoader {
-public:
+  public:
     static LabelLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -47,7 +48,7 @@ public:
 
 // LabelBMFont: "string", "fntFile".
 class LabelBMFontLoader : public NodeLoader {
-public:
+  public:
     static LabelBMFontLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -56,7 +57,7 @@ public:
 
 // Menu: a layer that handles the finger for its items.
 class MenuLoader : public LayerLoader {
-public:
+  public:
     static MenuLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
 };
@@ -64,7 +65,7 @@ public:
 // MenuItemImage: "normalFrame", "selectedFrame", "disabledFrame" (sprite-frame names, handed to
 // the item's setNormalSpriteFrame and its kin), "enabled", and the node's "selector".
 class MenuItemImageLoader : public NodeLoader {
-public:
+  public:
     static MenuItemImageLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,

@@ -17,7 +17,7 @@ class Node;
 class SceneFileReader;
 
 class NodeLoader : public Ref {
-public:
+  public:
     static NodeLoader* loader();
 
     // A new node of this loader's kind (autoreleased), or null.
@@ -32,9 +32,10 @@ public:
     // node's kind takes none. Menu item loaders override it.
     virtual bool onHandleMenuItemSelector(Node* node, MenuHandler handler, SceneFileReader* reader);
     // The same for control buttons; `events` is the file's mask of control events.
-    virtual bool onHandleControlSelector(Node* node, ControlHandler handler, int events, SceneFileReader* reader);
+    virtual bool onHandleControlSelector(Node* node, ControlHandler handler, int events,
+                                         SceneFileReader* reader);
 
-protected:
+  protected:
     NodeLoader() = default;
 };
 

@@ -24,7 +24,7 @@ using MenuHandler = std::function<void(Ref* sender)>;
 using ControlHandler = std::function<void(Ref* sender, int controlEvent)>;
 
 class SceneFileMemberAssigner {
-public:
+  public:
     virtual ~SceneFileMemberAssigner() = default;
     // Returns true when `memberName` is one of the target's members (even if the node had the
     // wrong kind and the member was left null).
@@ -32,7 +32,7 @@ public:
 };
 
 class SceneFileSelectorResolver {
-public:
+  public:
     virtual ~SceneFileSelectorResolver() = default;
     // An empty handler means "not mine".
     virtual MenuHandler onResolveMenuItemSelector(Ref* target, const std::string& selectorName) = 0;
@@ -42,7 +42,7 @@ public:
 };
 
 class SceneFileLoadListener {
-public:
+  public:
     virtual ~SceneFileLoadListener() = default;
     virtual void onNodeLoaded(Node* node, NodeLoader* loader) = 0;
 };
@@ -53,10 +53,10 @@ public:
 // A node of another kind leaves the member null and writes the assertion line of the caller.
 //   ENG_SCENEFILE_BIND_MEMBER(target, memberName, node, "bg", eng::Sprite, bg_);
 #define ENG_SCENEFILE_BIND_MEMBER(target, memberName, node, name, Type, member) \
-    do {                                                                          \
-        if ((target) == this && (memberName) == (name)) {                         \
-            (member) = dynamic_cast<Type*>(node);                                 \
-            if (!(member)) ENG_LOG_ASSERTION();                                   \
-            return true;                                                          \
-        }                                                                         \
+    do {                                                                        \
+        if ((target) == this && (memberName) == (name)) {                       \
+            (member) = dynamic_cast<Type*>(node);                               \
+            if (!(member)) ENG_LOG_ASSERTION();                                 \
+            return true;                                                        \
+        }                                                                       \
     } while (0)
