@@ -35,11 +35,9 @@ eng::Texture2D* MOXMemTextureCache::takeTexture(const unsigned char* bytes, int 
     if (!bytes || len <= 0) return nullptr;
     eng::RefPtr<eng::Image> image = eng::Image::create();
     if (!image || !image->initWithImageData(bytes, static_cast<size_t>(len), formatForName(name))) return nullptr;
-    eng::RefPtr<eng::Texture2D> texture = eng::Texture2D::create();
-    // The stage's shader multiplies by alpha itself, so the atlas keeps straight alpha.
-    const auto format = image->hasAlpha() ? eng::Texture2D::PixelFormat::RGBA8888 : eng::Texture2D::PixelFormat::RGB888;
-    if (!texture || !texture->initWithData(image->getData(), format, image->getWidth(), image->getHeight(), false))
-        return nullptr;
+    // Premultiplied like every engine texture; the texture keeps the image for context reloads.
+    eng::RefPtr<eng::Texture2D> texture = eng::Texture2D::createWithImage(image.get());
+    if (!texture) return nullptr;
     eng::Texture2D* t = texture.get();
     t->retain();
     m_TextureMap[key] = {t, 1};

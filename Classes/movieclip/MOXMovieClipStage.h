@@ -149,6 +149,7 @@ private:
     bool textureShared_ = false;
     bool textureFromMemCache_ = false;
     unsigned int vertexBuffer_ = 0;
+    unsigned glGeneration_ = 0;  // the GL context the vertex buffer belongs to
     MOXDataBuffer staging_;
     std::map<std::string, MOXMemFile*> files_;
     std::string key_;

@@ -54,14 +54,23 @@ void main() {
 }
 )";
 
-// One index buffer for every stage: six 16-bit indices a quad, never shrunk or deleted.
+// One index buffer for every stage: six 16-bit indices a quad, never shrunk or deleted (only
+// forgotten when the GL context it belonged to is gone).
 GLuint s_indexBuffer = 0;
 int s_indexCapacity = -1;
+unsigned s_indexGeneration = 0;
+
+unsigned contextGeneration() { return eng::Renderer::getInstance()->getContextGeneration(); }
 
 constexpr int kMaxQuadsPerDraw = 16384;  // 65536 vertices: the reach of a 16-bit index
 
 void ensureIndexBuffer(int quads) {
     quads = std::min(quads, kMaxQuadsPerDraw);
+    if (s_indexGeneration != contextGeneration()) {
+        s_indexBuffer = 0;
+        s_indexCapacity = -1;
+        s_indexGeneration = contextGeneration();
+    }
     if (s_indexBuffer && s_indexCapacity >= quads) return;
     if (!s_indexBuffer) glGenBuffers(1, &s_indexBuffer);
     s_indexCapacity = quads;
@@ -192,6 +201,14 @@ void MOXMovieClipStage::releaseTexture() {
 // --- GL objects ---------------------------------------------------------------------------
 
 bool MOXMovieClipStage::ensureGL() {
+    if (glGeneration_ != contextGeneration()) {
+        // A new context: the old buffer name is gone with the old one, and the program was
+        // relinked by the engine.
+        vertexBuffer_ = 0;
+        glGeneration_ = contextGeneration();
+        geometryDirty_ = true;
+        if (program_) greyLocation_ = program_->getUniformLocation("u_grey_factor");
+    }
     if (!program_) {
         eng::GLProgram* p = eng::GLProgram::create(kVertexShader, kFragmentShader);
         if (!p) return false;
@@ -213,7 +230,7 @@ bool MOXMovieClipStage::ensureGL() {
 }
 
 void MOXMovieClipStage::releaseGL() {
-    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (vertexBuffer_ && glGeneration_ == contextGeneration()) glDeleteBuffers(1, &vertexBuffer_);
     vertexBuffer_ = 0;
     if (program_) program_->release();
     program_ = nullptr;
@@ -249,9 +266,9 @@ void MOXMovieClipStage::rebuildGeometry() {
 
 void MOXMovieClipStage::draw(eng::Renderer* renderer, const eng::AffineTransform& transform) {
     lastDrawCalls_ = 0;
-    if (instances_.empty()) return;
+    if (instances_.empty() || !ensureGL()) return;  // a new GL context marks the geometry dirty
     rebuildGeometry();
-    if (quadCount_ == 0 || geometryDirty_ || !ensureGL()) return;
+    if (quadCount_ == 0 || geometryDirty_) return;
 
     // The batch drawn so far must reach the screen before our own GL calls.
     renderer->flush();

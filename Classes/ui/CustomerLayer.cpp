@@ -34,6 +34,7 @@ CustomerLayer::~CustomerLayer() { endClosing(); }
 
 bool CustomerLayer::init() {
     if (!eng::Layer::init()) return false;
+    eng::Layer::setTouchPriority(touchPriority_);
     setTouchEnabled(true);
     return true;
 }

@@ -18,7 +18,6 @@ public:
     // (menus included) the priority p - |its priority|, so that it is asked before this screen.
     // A nested CustomerLayer re-prioritises its own subtree from its new priority.
     void setTouchPriority(int priority) override;
-    int getTouchPriority() const { return touchPriority_; }
 
     // Called after the priority is set and before the screen joins its container.
     virtual void initSucc() {}
@@ -48,6 +47,7 @@ public:
 protected:
     CustomerLayer() = default;
 
+    // Subclass factories may store a priority here before init(), which applies it.
     int touchPriority_ = 0;
     eng::LayerColor* dimLayer_ = nullptr;
 

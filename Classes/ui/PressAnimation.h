@@ -33,12 +33,10 @@ inline void scaleTo(eng::Node* node, float sx, float sy) {
     node->runAction(action);
 }
 
-// Pressed: stops a running press animation, or else takes the saved scale; grows or shrinks to
-// saved x factor.
+// Pressed: stops a running press animation (the saved scale is taken only at the first press)
+// and scales to the saved scale times factor.
 inline void press(eng::Node* node, SavedScale& saved, float factor) {
-    if (node->getActionByTag(kActionTag)) {
-        node->stopActionByTag(kActionTag);
-    }
+    node->stopActionByTag(kActionTag);
     saved.takeOnce(node);
     scaleTo(node, saved.x * factor, saved.y * factor);
 }

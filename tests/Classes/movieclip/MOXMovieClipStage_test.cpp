@@ -330,3 +330,42 @@ TEST_F(StageGL, AJumpOfAStoppedInstanceShowsItsNewFrame) {
     renderFrame();
     EXPECT_TRUE(gftest::colorNear(pixel(125, 125), kBlue));
 }
+
+TEST_F(StageGL, SpritesBeforeAndAfterTheStageKeepTheirOwnState) {
+    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()),
+                                                                          atlas().c_str()));
+    ASSERT_TRUE(stage);
+    stage->createMovieClipInstanceByName("red");  // 100..200
+    eng::Sprite* below = eng::Sprite::create(writePng("g.png", 40, 40, kGreen));
+    eng::Sprite* above = eng::Sprite::create(writePng("w.png", 20, 20, kWhite));
+    ASSERT_TRUE(below && above);
+    below->setPosition(eng::Vec2(100, 100));  // centred on the red square's corner
+    above->setPosition(eng::Vec2(150, 150));
+    scene()->addChild(below, -1);
+    scene()->addChild(above, 1);
+    renderFrame();
+    EXPECT_TRUE(gftest::colorNear(pixel(90, 90), kGreen));     // the sprite below, outside the stage
+    EXPECT_TRUE(gftest::colorNear(pixel(110, 110), kRed));     // the stage over it
+    EXPECT_TRUE(gftest::colorNear(pixel(150, 150), kWhite));   // the sprite drawn after the stage
+    EXPECT_TRUE(gftest::colorNear(pixel(180, 180), kRed));
+    EXPECT_EQ(eng::Renderer::getInstance()->getDrawCalls(), 3u);
+}
+
+TEST_F(StageGL, DrawsAgainAfterTheGLContextIsRecreated) {
+    moxtool::Animation a = squares();
+    a.version = 2;
+    a.hasTexture = true;
+    a.texture = atlasBytes();
+    auto* stage = show(MOXMovieClipStage::createWithANIFile(writeAni("embedded.ani", a)));
+    ASSERT_TRUE(stage);
+    stage->createMovieClipInstanceByName("four")->setPosition(eng::Vec2(400, 400));
+    stage->setGrey(0.299f, 0.587f, 0.114f);
+    renderFrame();
+    EXPECT_TRUE(gftest::colorNear(pixel(425, 425), {76, 76, 76, 255}));
+    ASSERT_TRUE(view()->recreateContext());
+    renderFrame();
+    EXPECT_TRUE(gftest::colorNear(pixel(425, 425), {76, 76, 76, 255}));
+    stage->setGrey(0, 0, 0);
+    renderFrame();
+    EXPECT_TRUE(gftest::colorNear(pixel(475, 425), kGreen));
+}

@@ -48,8 +48,12 @@ TEST_F(CustomerLayerTest, VisibleScreenSwallowsTouchesFromEverythingBelowIt) {
 TEST_F(CustomerLayerTest, ContainersClaimNothing) {
     RecordingLayer* mainLayer = RecordingLayer::create(-1);
     scene()->addChild(mainLayer);
-    scene()->addChild(WindowLayer::create(-800000));
-    scene()->addChild(DialogLayer::create(-700000));
+    eng::Layer* windows = WindowLayer::create(-800000);
+    eng::Layer* dialogs = DialogLayer::create(-700000);
+    scene()->addChild(windows);
+    scene()->addChild(dialogs);
+    EXPECT_EQ(windows->getTouchPriority(), -800000);
+    EXPECT_EQ(director()->getTouchDispatcher()->getPriority(dialogs), -700000);
     tap({10, 10});
     EXPECT_EQ(mainLayer->began, 1);
 }
@@ -67,6 +71,7 @@ TEST_F(CustomerLayerTest, PriorityReachesMenusAndTouchLayersInside) {
     off->setTouchEnabled(false);
     screen->addChild(off);
     CustomerLayer* nested = CustomerLayer::create();
+    nested->setTouchPriority(-3);
     screen->addChild(nested);
     RecordingLayer* nestedMenu = RecordingLayer::create(-128);
     nested->addChild(nestedMenu);
@@ -77,14 +82,15 @@ TEST_F(CustomerLayerTest, PriorityReachesMenusAndTouchLayersInside) {
     EXPECT_EQ(menuLike->getTouchPriority(), -801128);
     EXPECT_EQ(positive->getTouchPriority(), -801005);
     EXPECT_EQ(off->getTouchPriority(), -128);
-    EXPECT_EQ(nested->getTouchPriority(), -801000);
-    EXPECT_EQ(nestedMenu->getTouchPriority(), -801128);
+    EXPECT_EQ(nested->getTouchPriority(), -801003);
+    EXPECT_EQ(nestedMenu->getTouchPriority(), -801131);
     EXPECT_EQ(director()->getTouchDispatcher()->getPriority(menuLike), -801128);
     EXPECT_EQ(director()->getTouchDispatcher()->getPriority(screen), -801000);
 
-    // The menu is asked before its screen, so it gets the tap.
+    // Inner layers are asked before their screens: the nested screen's menu gets the tap.
     tap({10, 10});
-    EXPECT_EQ(menuLike->began, 1);
+    EXPECT_EQ(nestedMenu->began, 1);
+    EXPECT_EQ(menuLike->began, 0);
 }
 
 TEST_F(CustomerLayerTest, OpeningSlidesUpFromBelowOvershootsAndSettles) {
