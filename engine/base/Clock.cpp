@@ -18,7 +18,7 @@ void Clock::set(Clock* clock) { installed.store(clock, std::memory_order_release
 
 int64_t SystemClock::nowMicros() const {
     using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 SystemClock* SystemClock::instance() {

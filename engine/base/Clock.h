@@ -11,7 +11,8 @@ namespace eng {
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Monotonic time since an arbitrary start.
+    // Wall-clock time since the Unix epoch (the system clock); readers of durations must expect
+    // the odd step backwards when the system time is set.
     virtual double nowSeconds() const { return static_cast<double>(nowMicros()) / 1e6; }
     virtual int64_t nowMicros() const = 0;
 
@@ -21,7 +22,7 @@ public:
     static void set(Clock* clock);
 };
 
-// The steady system clock.
+// The system's wall clock, so that times saved in files stay meaningful across runs.
 class SystemClock : public Clock {
 public:
     int64_t nowMicros() const override;

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -75,7 +76,14 @@ Node* SceneFileReader::readNodeGraphFromString(const std::string& json, const st
     builder["collectComments"] = false;
     builder["rejectDupKeys"] = true;
     std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
-    if (!parser->parse(json.data(), json.data() + json.size(), &document, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = parser->parse(json.data(), json.data() + json.size(), &document, &errors);
+    } catch (const std::exception& e) {
+        // jsoncpp throws on nesting deeper than its stack limit.
+        errors = e.what();
+    }
+    if (!parsed) {
         // The first line of jsoncpp's report says where.
         std::string first = errors.substr(0, errors.find('\n'));
         log("SCENEFILE: %s: not a scene file: %s", name.c_str(), first.c_str());

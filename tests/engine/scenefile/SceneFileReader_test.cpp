@@ -228,6 +228,9 @@ TEST_F(SceneFileReaderTest, MalformedFilesGiveNullAndOneClearLine) {
         EXPECT_EQ(read(c.json), nullptr) << c.json;
         EXPECT_TRUE(logContains(c.line)) << c.line;
     }
+    // Nesting past the parser's limit (found by fuzzing: the parser throws).
+    EXPECT_EQ(read("{ \"root\": " + std::string(5000, '[')), nullptr);
+    EXPECT_TRUE(logContains("SCENEFILE: Test.ccbi: not a scene file: Exceeded stackLimit"));
 }
 
 TEST_F(SceneFileReaderTest, BadChildrenAndPropertiesAreSkippedAndTheRestLoads) {
