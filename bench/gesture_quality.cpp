@@ -41,6 +41,7 @@ struct Outline {
     std::vector<bool> corner;  // per point; the ends count as stops anyway
 };
 
+// clang-format off
 const std::vector<Outline>& outlines() {
     const bool C = true, S = false;
     static const std::vector<Outline> table = {
@@ -93,10 +94,11 @@ const std::vector<Outline>& outlines() {
     };
     return table;
 }
+// clang-format on
 
 // A seeded source with its own arithmetic (the standard distributions differ between libraries).
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed) : engine_(seed) {}
     double uniform(double a, double b) {
         return a + (b - a) * static_cast<double>(engine_() >> 11) * 0x1.0p-53;
@@ -107,7 +109,7 @@ public:
         return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
     }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
@@ -115,7 +117,9 @@ Point2D lerp(const Point2D& a, const Point2D& b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 
-double dist(const Point2D& a, const Point2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double dist(const Point2D& a, const Point2D& b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // A dense curve through the points: cubic Hermite with chord-length tangents, zero at corners.
 Path2D hermite(const std::vector<Point2D>& p, const std::vector<bool>& corner, int steps) {
@@ -175,8 +179,8 @@ struct StrokeMaker {
         constexpr int kSteps = 40;
         Path2D ideal = hermite(o.points, o.corner, kSteps);
         double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-        for (const auto& q : ideal) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y),
-                                    y1 = std::max(y1, q.y);
+        for (const auto& q : ideal)
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
         const double size = std::max(x1 - x0, y1 - y0);
 
         // Corners from sharp to well rounded.
@@ -228,7 +232,8 @@ struct StrokeMaker {
         const double c = std::cos(angle), sn = std::sin(angle);
         for (auto& q : stroke) {
             const double dx = (q.x - cx) * sx, dy = (q.y - cy) * sy;
-            q = {cx + dx * c - dy * sn + jitter * rng.normal(), cy + dx * sn + dy * c + jitter * rng.normal()};
+            q = {cx + dx * c - dy * sn + jitter * rng.normal(),
+                 cy + dx * sn + dy * c + jitter * rng.normal()};
         }
         return stroke;
     }
@@ -240,7 +245,8 @@ struct StrokeMaker {
         while (k > 0 && dist(path[k], end) < size * 0.05) --k;
         const double heading = std::atan2(end.y - path[k].y, end.x - path[k].x);
         // An overshoot keeps the heading; a hook turns away sharply.
-        const double turn = rng.chance(0.5) ? rng.uniform(-0.3, 0.3) : rng.uniform(1.6, 2.8) * (rng.chance(0.5) ? 1 : -1);
+        const double turn =
+            rng.chance(0.5) ? rng.uniform(-0.3, 0.3) : rng.uniform(1.6, 2.8) * (rng.chance(0.5) ? 1 : -1);
         const double length = size * sloppy * rng.uniform(0.03, 0.08);
         for (int i = 1; i <= 8; ++i) {
             const double a = heading + turn * i / 8.0;
@@ -300,7 +306,8 @@ int main(int argc, char** argv) {
         std::printf("%-8s %4d %7.1f%%", o.name, o.kind, pct);
         std::vector<std::pair<int, int>> top(wrong.begin(), wrong.end());
         std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a.second > b.second; });
-        for (size_t k = 0; k < top.size() && k < 3; ++k) std::printf("  %d (%d)", top[k].first, top[k].second);
+        for (size_t k = 0; k < top.size() && k < 3; ++k)
+            std::printf("  %d (%d)", top[k].first, top[k].second);
         std::printf("\n");
     }
     std::printf("\noverall %.2f%% of %d strokes (seed %llu)\n", 100.0 * correct / total, total,

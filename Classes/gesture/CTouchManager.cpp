@@ -26,7 +26,8 @@ const char* const kTouchEffect = "TouchEffect/TouchEffect.plist";
 
 }  // namespace
 
-CTouchManager* CTouchManager::create(eng::Ref* target, ClickCallback clickCallback, GestureCallback gestureCallback) {
+CTouchManager* CTouchManager::create(eng::Ref* target, ClickCallback clickCallback,
+                                     GestureCallback gestureCallback) {
     auto* manager = new CTouchManager();
     if (!manager->initWithTarget(target, clickCallback, gestureCallback)) {
         delete manager;
@@ -39,7 +40,8 @@ CTouchManager* CTouchManager::create(eng::Ref* target, ClickCallback clickCallba
 CTouchManager::CTouchManager() = default;
 CTouchManager::~CTouchManager() = default;
 
-bool CTouchManager::initWithTarget(eng::Ref* target, ClickCallback clickCallback, GestureCallback gestureCallback) {
+bool CTouchManager::initWithTarget(eng::Ref* target, ClickCallback clickCallback,
+                                   GestureCallback gestureCallback) {
     if (!Layer::init()) return false;
     clickCallback_ = clickCallback;
     gestureCallback_ = gestureCallback;
@@ -111,7 +113,8 @@ void CTouchManager::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     } else {
         // Arming again replaces a timer left over from a tap that a double click or a cancel
         // consumed, so a single click always comes 0.2 s after the tap that armed it.
-        scheduleOnce([this](float elapsedSeconds) { Click(elapsedSeconds); }, kDoubleTapWindow, kClickTimerKey);
+        scheduleOnce([this](float elapsedSeconds) { Click(elapsedSeconds); }, kDoubleTapWindow,
+                     kClickTimerKey);
         waitingSecondTap_ = true;
     }
 }
@@ -218,4 +221,6 @@ void CTouchManager::makeTrailCanvas() {
     addChild(trailCanvas_, kCanvasZ);
 }
 
-int CTouchManager::randomInt() { return static_cast<int>(random_() & 0x7fffffff); }
+int CTouchManager::randomInt() {
+    return static_cast<int>(random_() & 0x7fffffff);
+}

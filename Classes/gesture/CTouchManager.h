@@ -29,13 +29,14 @@ class Touch;
 }  // namespace eng
 
 class CTouchManager : public eng::Layer {
-public:
+  public:
     // Member functions of the receiver (an eng::Ref): clicks get the kind (0 single, 1 double) and
     // the latest touch end in view coordinates; gestures get the kind and the score.
     using ClickCallback = void (eng::Ref::*)(int kind, eng::Point* location);
     using GestureCallback = void (eng::Ref::*)(int kind, float score);
 
-    static CTouchManager* create(eng::Ref* target, ClickCallback clickCallback, GestureCallback gestureCallback);
+    static CTouchManager* create(eng::Ref* target, ClickCallback clickCallback,
+                                 GestureCallback gestureCallback);
     // The same with the receiver's own member functions.
     template <class T>
     static CTouchManager* create(T* target, void (T::*clickCallback)(int, eng::Point*),
@@ -66,7 +67,7 @@ public:
     eng::Sprite* getTrailBrush() const { return trailBrush_.get(); }
     const FingerRecognizer::GeometricRecognizer& getRecognizer() const { return *recognizer_; }
 
-protected:
+  protected:
     CTouchManager();
     bool initWithTarget(eng::Ref* target, ClickCallback clickCallback, GestureCallback gestureCallback);
 
@@ -81,7 +82,7 @@ protected:
     // The single-click timer; the elapsed time is ignored.
     void Click(float elapsed);
 
-private:
+  private:
     void makeTrailBrush();
     void makeEffectNode();
     void makeTrailCanvas();
@@ -93,11 +94,11 @@ private:
     float inputScore_ = 0.0f;
     int32_t touchBeganMs_ = 0;
     bool waitingSecondTap_ = false;
-    eng::Node* effectNode_ = nullptr;  // child, z 10
-    FingerRecognizer::Path2D strokePoints_;  // GL coordinates, emptied at every delivery
-    eng::Ref* callbackTarget_ = nullptr;  // not owned
+    eng::Node* effectNode_ = nullptr;            // child, z 10
+    FingerRecognizer::Path2D strokePoints_;      // GL coordinates, emptied at every delivery
+    eng::Ref* callbackTarget_ = nullptr;         // not owned
     eng::RenderTexture* trailCanvas_ = nullptr;  // child, z -1; null without GL
-    eng::RefPtr<eng::Sprite> trailBrush_;  // never in the tree; null when "fire.png" is missing
+    eng::RefPtr<eng::Sprite> trailBrush_;        // never in the tree; null when "fire.png" is missing
     ClickCallback clickCallback_ = nullptr;
     GestureCallback gestureCallback_ = nullptr;
     std::minstd_rand random_;

@@ -51,7 +51,7 @@ struct PathBox {
 };
 
 class GeometricRecognizer {
-public:
+  public:
     GeometricRecognizer();
 
     // Off by default and in the game. Affects how later candidates and templates are normalised and
@@ -95,7 +95,7 @@ public:
     PathBox boundingBox(const Path2D& points) const;
     Point2D centroid(const Path2D& points) const;
 
-private:
+  private:
     double indicativeAngle(const Path2D& points) const;  // first point to centroid
     // The template closest to the candidate on every 8th point.
     size_t likelyWinner(const Path2D& candidate) const;
@@ -103,9 +103,9 @@ private:
     void scaleInPlace(Path2D& points) const;
     void translateInPlace(Path2D& points) const;
 
-    double halfSquareDiagonal_;  // 0.5 * sqrt(250^2 + 250^2)
-    double searchHalfRange_;     // radians; 0 while rotation invariance is off
-    double searchPrecision_;     // 2 degrees
+    double halfSquareDiagonal_;   // 0.5 * sqrt(250^2 + 250^2)
+    double searchHalfRange_;      // radians; 0 while rotation invariance is off
+    double searchPrecision_;      // 2 degrees
     double goldenSectionFactor_;  // 0.5 * (sqrt(5) - 1)
     int resampleCount_;           // 128
     int squareSide_;              // 250

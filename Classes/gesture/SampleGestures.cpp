@@ -16,6 +16,7 @@ Path2D toPath(const int16_t (&points)[N][2]) {
     return path;
 }
 
+// clang-format off
 constexpr SampleGestures::Entry kCatalogue[] = {
     {INPUT_KIND_LEFT_TO_RIGHT_LINE, "getGestureLeftToRightLine", &SampleGestures::getGestureLeftToRightLine},
     {INPUT_KIND_UP_TO_DOWN_LINE, "getGestureUpToDownLine", &SampleGestures::getGestureUpToDownLine},
@@ -65,5 +66,6 @@ Path2D SampleGestures::getGesture18() const { return toPath(k18); }
 Path2D SampleGestures::getGesture19() const { return toPath(k19); }
 Path2D SampleGestures::getGesture20() const { return toPath(k20); }
 Path2D SampleGestures::getGesture21() const { return toPath(k21); }
+// clang-format on
 
 }  // namespace FingerRecognizer

@@ -135,7 +135,8 @@ bool drawSheet(const char* file) {
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     cairo_set_font_size(cr, 13);
     cairo_move_to(cr, 12, rows * (kCell + kLabel) + 20);
-    cairo_show_text(cr, "Green dot: start.  Red arrow: end.  Every shape also matches when drawn the other way.");
+    cairo_show_text(cr,
+                    "Green dot: start.  Red arrow: end.  Every shape also matches when drawn the other way.");
     cairo_destroy(cr);
     const bool ok = cairo_surface_write_to_png(surface, file) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

@@ -8,10 +8,8 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
-#include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "gesture/SampleGestures.h"
-#include "support/EngineTest.h"
 #include "support/GLTest.h"
 
 using eng::Vec2;
@@ -20,7 +18,7 @@ namespace {
 
 // The receiver: records what it is told.
 class Receiver : public eng::Ref {
-public:
+  public:
     struct Call {
         int kind;
         float score;
@@ -33,11 +31,11 @@ public:
 
 // Records where the brush is stamped.
 class RecordingTouchManager : public CTouchManager {
-public:
+  public:
     static RecordingTouchManager* create(Receiver* receiver) {
         auto* m = new RecordingTouchManager();
         if (!m->initWithTarget(receiver, static_cast<ClickCallback>(&Receiver::onClick),
-                     static_cast<GestureCallback>(&Receiver::onGesture))) {
+                               static_cast<GestureCallback>(&Receiver::onGesture))) {
             delete m;
             return nullptr;
         }
@@ -46,7 +44,7 @@ public:
     }
     std::vector<Vec2> stamps;
 
-protected:
+  protected:
     void stampBrush(float x, float y) override {
         stamps.push_back({x, y});
         CTouchManager::stampBrush(x, y);
@@ -55,10 +53,11 @@ protected:
 
 }  // namespace
 
-class TouchManagerTest : public gftest::EngineTest {
-protected:
+// Behaviour: on the GL surface, without a brush or particle effect (the game's assets are absent).
+class TouchManagerTest : public gftest::GLTest {
+  protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GLTest::SetUp();
         receiver = new Receiver();
         manager = RecordingTouchManager::create(receiver);
         ASSERT_NE(manager, nullptr);
@@ -67,7 +66,7 @@ protected:
     void TearDown() override {
         manager = nullptr;
         receiver->release();
-        EngineTest::TearDown();
+        GLTest::TearDown();
     }
 
     // One finger, driven straight into the manager as the battle layer forwards it.
@@ -102,7 +101,8 @@ TEST_F(TouchManagerTest, AStrokeIsDeliveredWithTheRecognisersKindAndScore) {
         move({static_cast<float>(p.x), static_cast<float>(p.y)});
     }
     ASSERT_EQ(manager->getStrokePoints().size(), z.size());
-    const FingerRecognizer::GestureMatch expected = manager->getRecognizer().recognize(manager->getStrokePoints());
+    const FingerRecognizer::GestureMatch expected =
+        manager->getRecognizer().recognize(manager->getStrokePoints());
     up();
 
     ASSERT_EQ(receiver->calls.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(TouchManagerTest, ATapAfterAConsumedTapWaitsItsOwnTwoTenths) {
     advanceFrames(3);
     tapAt({10, 10});  // double click; the first timer is still pending
     advanceFrames(3);
-    tapAt({30, 30});  // arms again
+    tapAt({30, 30});   // arms again
     advanceFrames(9);  // past the first timer's time
     ASSERT_EQ(receiver->calls.size(), 1u);
     tapAt({30, 30});  // still within 0.2 s of the third tap
@@ -275,12 +275,9 @@ TEST(TouchManagerClock, MilliSecondNowIsSecondsTimesAThousandPlusMillisecondsOfT
 // ---- Drawing, on a real GL surface with a brush and a particle effect of the test's own.
 
 class TouchManagerDrawingTest : public gftest::GLTest {
-protected:
+  protected:
     void SetUp() override {
         GLTest::SetUp();
-        // The suite's GL-less cases asked for the default programs without a context; build them
-        // again on this one.
-        eng::GLProgramCache::getInstance()->reloadDefaultGLPrograms();
         writePng("fire.png", 4, 4, {255, 255, 255, 255});
         std::filesystem::create_directories(writableDir().file("TouchEffect"));
         writePng("TouchEffect/spark.png", 2, 2, {255, 255, 255, 255});

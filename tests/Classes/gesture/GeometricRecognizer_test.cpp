@@ -22,7 +22,9 @@ GeometricRecognizer& loaded() {
     return recognizer;
 }
 
-Path2D reversed(const Path2D& p) { return Path2D(p.rbegin(), p.rend()); }
+Path2D reversed(const Path2D& p) {
+    return Path2D(p.rbegin(), p.rend());
+}
 
 // The result recognize() must give, computed step by step with the public operations.
 GestureMatch referenceRecognize(const GeometricRecognizer& r, const Path2D& points) {

@@ -23,6 +23,7 @@ struct ShapeSpec {
     std::vector<Point2D> outline;
 };
 
+// clang-format off
 // The fixed facts of every shape, in loading order.
 const std::vector<ShapeSpec>& shapeTable() {
     static const std::vector<ShapeSpec> table = {
@@ -94,6 +95,7 @@ const std::vector<ShapeSpec>& shapeTable() {
     };
     return table;
 }
+// clang-format on
 
 double distanceToSegment(const Point2D& p, const Point2D& a, const Point2D& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -123,7 +125,8 @@ TEST(SampleGestures, EveryStrokeHasItsCountBoxEndsAndWholeCoordinates) {
         const Path2D path = (samples.*SampleGestures::catalogue()[i].make)();
         total += path.size();
         ASSERT_EQ(path.size(), spec.count);
-        for (size_t k = 0; k < spec.first.size(); ++k) EXPECT_EQ(path[k], spec.first[k]) << "first point " << k;
+        for (size_t k = 0; k < spec.first.size(); ++k)
+            EXPECT_EQ(path[k], spec.first[k]) << "first point " << k;
         EXPECT_EQ(path.back(), spec.last);
         const PathBox box = GeometricRecognizer().boundingBox(path);
         EXPECT_EQ(box.x, spec.x0);
@@ -149,7 +152,8 @@ TEST(SampleGestures, EveryStrokePassesItsOutlineInOrder) {
         // previous outline point.
         size_t segment = 0;
         for (const Point2D& o : spec.outline) {
-            while (segment + 1 < path.size() && distanceToSegment(o, path[segment], path[segment + 1]) > tolerance)
+            while (segment + 1 < path.size() &&
+                   distanceToSegment(o, path[segment], path[segment + 1]) > tolerance)
                 ++segment;
             ASSERT_LT(segment + 1, path.size()) << "outline point (" << o.x << ", " << o.y << ") not passed";
         }
