@@ -41,14 +41,6 @@ TEST_F(EngineReadsAssets, EverySheetLoadsWithEveryFrameTheGameAnimates) {
     EXPECT_EQ(pixel(360, 640).a, 255);
 }
 
-TEST_F(EngineReadsAssets, UiKitSheetNamesItsFramesByTheirFiles) {
-    auto* cache = eng::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(cache->addSpriteFramesWithFile("ui/uikit.plist"));
-    for (const auto& name : {"ui/btn_play.png", "ui/ui007.png", "ui/ui017.png", "ui/panel_over.png", "ui/heart.png"}) {
-        EXPECT_NE(cache->findSpriteFrame(name), nullptr) << name;
-    }
-}
-
 TEST_F(EngineReadsAssets, EveryPictureDecodes) {
     auto* textures = eng::TextureCache::getInstance();
     for (const auto& name : kPictures) {

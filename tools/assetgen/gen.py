@@ -61,18 +61,16 @@ def job(name):
     if name == "monster3_1":
         return _sheet("ui/monster3_1.plist", _series(4, 19))
     if name == "npc":
-        return _sheet("ui/npc.plist", npc.frames())
+        # Scene files name their buttons as sprite frames. The game loads exactly its eight sheets
+        # at start, so the buttons ride in this one, named by their file paths ("ui/btn_play.png").
+        return _sheet("ui/npc.plist", npc.frames() + ui.buttons())
     if name == "shape":
         return _sheet("ui/shape.plist", shapes.frames(a.templates))
     if name == "tx":
         return _sheet("ui/tx.plist", fx.frames())
     if name == "ui":
-        files = ui.files()
-        for rel, s in files:
+        for rel, s in ui.files():
             gfx.save_png(s, os.path.join(a.out, rel))
-        # the same pictures as sprite frames named by their paths, for scene files that name frames
-        sheet.write([(rel, s) for rel, s in files if rel.startswith("ui/") and not rel.startswith("ui/ad/")],
-                     a.out, "ui/uikit.plist", "ui/uikit.png")
         return name
     if name == "gamebg":
         gfx.save_png(scenes.gamebg1(), os.path.join(a.out, "ui/gamebg1.png"))

@@ -483,3 +483,8 @@ def files():
         ("ui/item_slot.png", item_slot()),
     ]
     return out
+
+
+def buttons():
+    """The pictures that scene files use as button frames, named by their file paths."""
+    return [(rel, s) for rel, s in files() if rel.startswith(("ui/btn_", "ui/ui00", "ui/ui010", "ui/ui014"))]
