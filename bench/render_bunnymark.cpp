@@ -7,6 +7,8 @@
 // "CPU" is the main thread's CPU time per frame (Google Benchmark measures the calling thread);
 // llvmpipe rasterises on worker threads, which "Time" (wall clock) includes.
 // Counters: draws = draw calls per frame, proc_cpu = the whole process's CPU time per frame.
+// BM_EngineSpritesWithoutGL runs the engine's frames without handing the batches to GL: the
+// engine's own main-thread cost, apart from the driver's.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -78,7 +80,7 @@ eng::OffscreenGLView* engineView() {
     return view;
 }
 
-void BM_EngineSprites(benchmark::State& state) {
+void runEngine(benchmark::State& state, bool submit) {
     eng::OffscreenGLView* view = engineView();
     if (!view) {
         state.SkipWithError("no EGL surface");
@@ -107,6 +109,7 @@ void BM_EngineSprites(benchmark::State& state) {
     }
     director->runWithScene(scene);
     director->mainLoop();
+    eng::Renderer::getInstance()->setSubmitToGL(submit);
 
     double cpu0 = processCpuSeconds();
     unsigned char pixel[4];
@@ -121,9 +124,14 @@ void BM_EngineSprites(benchmark::State& state) {
     double frames = static_cast<double>(state.iterations());
     state.counters["draws"] = eng::Renderer::getInstance()->getDrawCalls();
     state.counters["proc_cpu_ms"] = (processCpuSeconds() - cpu0) * 1000 / frames;
+    eng::Renderer::getInstance()->setSubmitToGL(true);
     director->reset();
     eng::AutoreleasePool::getInstance()->drain();
 }
+
+void BM_EngineSprites(benchmark::State& state) { runEngine(state, true); }
+// The engine's own share: the same frames with the batches built but not sent to GL.
+void BM_EngineSpritesWithoutGL(benchmark::State& state) { runEngine(state, false); }
 
 void BM_SDLRenderer(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
@@ -175,6 +183,7 @@ void BM_SDLRenderer(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSpritesWithoutGL)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SDLRenderer)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

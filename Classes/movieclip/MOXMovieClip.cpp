@@ -24,6 +24,7 @@ MOXMovieClip::MOXMovieClip(MOXStreamData* stream, MOXMovieClipStage* stage) : st
         valid_ = false;
         return;
     }
+    int missing = 0;
     for (int i = 0; i < entryCount; ++i) {
         MOXEventInfo info;
         const int frame = stream->readUInt16();
@@ -34,14 +35,18 @@ MOXMovieClip::MOXMovieClip(MOXStreamData* stream, MOXMovieClipStage* stage) : st
             if (info.event) initEventExInfo(info);
         }
         if (!info.event) {
-            eng::log("MOVIECLIP: %s: clip %s: frame %d names event %d beyond the table; skipped", key,
-                     name_.c_str(), frame, eventIndex);
+            ++missing;
             continue;
         }
         if (static_cast<int>(eventsByFrame_.size()) <= frame) eventsByFrame_.resize(frame + 1);
         auto& list = eventsByFrame_[frame];
         if (!list) list = std::make_unique<std::vector<MOXEventInfo>>();
         list->push_back(info);
+    }
+
+    if (missing) {
+        eng::log("MOVIECLIP: %s: clip %s: %d frame events name events beyond the table; skipped", key,
+                 name_.c_str(), missing);
     }
 
     const int frames = stream->readUInt16();

@@ -4,6 +4,8 @@
 // and the built-in notifications, counts rounds and removes the instance when its repeats are
 // used up. The stage owns and draws its instances; they are never put in the node tree.
 // Game-loop thread only; listeners run synchronously inside the stage's update.
+// An instance belongs to its stage: a pointer to it is valid until the stage update after its
+// INSTANCE_REMOVE notification, or until the stage is destroyed.
 
 #include <climits>
 #include <cstdarg>
@@ -86,7 +88,13 @@ public:
     bool isStopped() const { return stopped_; }
 
     // Presentation (the instance's own fields, not the node's).
+    using eng::Node::setPosition;
     void setPosition(const eng::Vec2& position) override;
+    using eng::Node::setScale;
+    void setScale(float scale) override {
+        setScaleX(scale);
+        setScaleY(scale);
+    }
     const eng::Vec2& getPosition() const { return position_; }
     void setScaleX(float scaleX) override;
     float getScaleX() const { return scaleX_; }

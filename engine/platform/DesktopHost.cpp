@@ -1,5 +1,8 @@
 #include "engine/platform/DesktopHost.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +20,21 @@ namespace {
 long long nowMicros() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+// Shrinks a window that would not fit on the main display, keeping its aspect.
+void fitToDisplay(int& width, int& height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // Offscreen and dummy "displays" have no real size.
+    if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy") return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    double fit = std::min(0.95 * usable.w / width, 0.9 * usable.h / height);
+    if (fit >= 1) return;
+    log("HOST: %dx%d does not fit the display; the window is %dx%d", width, height,
+        static_cast<int>(width * fit), static_cast<int>(height * fit));
+    width = static_cast<int>(width * fit);
+    height = static_cast<int>(height * fit);
 }
 }  // namespace
 
@@ -36,7 +54,9 @@ bool DesktopHost::open(const HostOptions& options) {
     if (!options.resourceDir.empty()) files->setResourceRoot(options.resourceDir);
 
     if (!options.headless) {
-        if (SdlGLView* window = SdlGLView::create("Glyphfall", options.width, options.height)) view_ = window;
+        int width = options.width, height = options.height;
+        fitToDisplay(width, height);
+        if (SdlGLView* window = SdlGLView::create("Glyphfall", width, height)) view_ = window;
         else log("HOST: no window; running headless");
     }
     if (!view_) {

@@ -109,6 +109,12 @@ void Renderer::flush() {
         quadCount_ = 0;
         return;
     }
+    if (!submitToGL_) {
+        for (size_t left = quadCount_; left > 0; left -= std::min<size_t>(left, kMaxQuadsPerDraw))
+            addDrawCallStats(1, static_cast<unsigned>(std::min<size_t>(left, kMaxQuadsPerDraw) * 4));
+        quadCount_ = 0;
+        return;
+    }
     ensureBuffers();
     batchProgram_->use();
     batchProgram_->setUniformsForBuiltins();

@@ -85,6 +85,10 @@ public:
     // Ends the current statistics window: its counts become the last frame's.
     void finishStats();
 
+    // For measurements: with false, batches are built and counted as usual but never sent to GL,
+    // so the engine's own cost of a frame can be told from the driver's.
+    void setSubmitToGL(bool submit) { submitToGL_ = submit; }
+
     // Pixels of the bound framebuffer, rows from the top, RGBA with premultiplied alpha.
     // Flushes first. Null for an empty rectangle.
     Image* readPixels(int x, int y, int width, int height);
@@ -112,6 +116,7 @@ private:
     Mat4 projection_;
     std::vector<Target> targets_;
     unsigned contextGeneration_ = 1;
+    bool submitToGL_ = true;
     unsigned drawCalls_ = 0, vertices_ = 0;
     unsigned lastDrawCalls_ = 0, lastVertices_ = 0;
 };

@@ -55,14 +55,12 @@ void Menu::addChild(Node* child, int localZOrder, int tag) {
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
-    Vec2 location = touch->getLocation();
-    // Last drawn (topmost) first.
+    // The touch in the menu's space against each item's bounding box; last drawn (topmost) first.
+    Vec2 location = convertToNodeSpace(touch->getLocation());
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(location);
-        Size s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+        if (item->rect().containsPoint(location)) return item;
     }
     return nullptr;
 }

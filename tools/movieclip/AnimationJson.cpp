@@ -1,5 +1,6 @@
 #include "AnimationJson.h"
 
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -135,6 +136,94 @@ Json::Value toJson(const Animation& a) {
         doc["texture"] = t;
     }
     return doc;
+}
+
+namespace {
+
+std::string num(float f) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
+}
+
+std::string quoted(const std::string& s) { return Json::valueToQuotedString(s.c_str()); }
+
+std::string colorText(const std::array<uint8_t, 4>& c) {
+    return "[" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ", " +
+           std::to_string(c[3]) + "]";
+}
+
+// Joins items as the lines of a JSON array at the given indentation.
+std::string lines(const std::vector<std::string>& items, const std::string& indent) {
+    if (items.empty()) return "[]";
+    std::string out = "[\n";
+    for (size_t i = 0; i < items.size(); ++i) out += indent + "  " + items[i] + (i + 1 < items.size() ? ",\n" : "\n");
+    return out + indent + "]";
+}
+
+}  // namespace
+
+std::string toJsonText(const Animation& a, const char* container) {
+    const Json::Value doc = toJson(a);
+    std::vector<std::string> events;
+    for (const Event& e : a.events) {
+        events.push_back("{\"name\": " + quoted(e.name) + ", \"data\": " + quoted(e.data) +
+                         ", \"width\": " + std::to_string(e.width) + ", \"height\": " + std::to_string(e.height) + "}");
+    }
+    std::vector<std::string> clips;
+    for (const Clip& c : a.clips) {
+        std::vector<std::string> frames;
+        for (size_t k = 0; k < c.frames.size(); ++k) {
+            std::vector<std::string> quads;
+            for (const Quad& q : c.frames[k]) {
+                std::vector<std::string> verts;
+                for (const Vertex& v : q.v) {
+                    std::string t = "{\"x\": " + num(v.x) + ", \"y\": " + num(v.y) + ", \"z\": " + num(v.z) +
+                                    ", \"u\": " + num(v.u) + ", \"v\": " + num(v.v);
+                    if (v.multiply != q.v[0].multiply) t += ", \"multiply\": " + colorText(v.multiply);
+                    if (v.add != q.v[0].add) t += ", \"add\": " + colorText(v.add);
+                    verts.push_back(t + "}");
+                }
+                quads.push_back("{\"multiply\": " + colorText(q.v[0].multiply) + ", \"add\": " + colorText(q.v[0].add) +
+                                ",\n" + std::string(14, ' ') + "\"vertices\": " + lines(verts, std::string(14, ' ')) + "}");
+            }
+            std::vector<std::string> fes;
+            for (const FrameEvent& fe : c.entries) {
+                if (fe.frame != static_cast<int>(k)) continue;
+                std::string t = "{\"event\": " + std::to_string(fe.event);
+                if (a.version >= 2) {
+                    t += ", \"corners\": [";
+                    for (size_t i = 0; i < fe.corners.size(); ++i) t += (i ? ", " : "") + num(fe.corners[i]);
+                    t += "]";
+                }
+                fes.push_back(t + "}");
+            }
+            std::string f = "{\"quads\": " + lines(quads, std::string(10, ' '));
+            if (!fes.empty()) f += ",\n" + std::string(10, ' ') + "\"events\": " + lines(fes, std::string(10, ' '));
+            frames.push_back(f + "}");
+        }
+        clips.push_back("{\"name\": " + quoted(c.name) + ",\n      \"frames\": " + lines(frames, "      ") + "}");
+    }
+    std::string out = "{\n  \"version\": " + std::to_string(a.version) + ",\n  \"frameRate\": " +
+                      std::to_string(a.frameRate) + ",\n";
+    if (container) out += "  \"container\": " + quoted(container) + ",\n";
+    out += "  \"events\": " + lines(events, "  ") + ",\n  \"clips\": " + lines(clips, "  ");
+    if (doc.isMember("files")) {
+        std::vector<std::string> files;
+        for (const Json::Value& f : doc["files"]) {
+            std::string t = "{\"name\": " + quoted(f["name"].asString()) + ", \"size\": " + std::to_string(f["size"].asUInt());
+            t += f.isMember("text") ? ", \"text\": " + quoted(f["text"].asString()) : ", \"base64\": " + quoted(f["base64"].asString());
+            files.push_back(t + "}");
+        }
+        out += ",\n  \"files\": " + lines(files, "  ");
+    }
+    if (doc.isMember("texture")) {
+        const Json::Value& t = doc["texture"];
+        out += ",\n  \"texture\": {\"name\": " + quoted(t["name"].asString()) + ", \"size\": " + std::to_string(t["size"].asUInt());
+        if (t.isMember("width")) out += ", \"width\": " + std::to_string(t["width"].asInt()) + ", \"height\": " + std::to_string(t["height"].asInt());
+        out += "}";
+    }
+    return out + "\n}\n";
 }
 
 bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out, std::string* error) {

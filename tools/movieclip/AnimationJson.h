@@ -23,6 +23,9 @@
 namespace moxtool {
 
 Json::Value toJson(const Animation& animation);
+// The same document as text, in the order above with one vertex, colour or corner list a line.
+// container, when not null, is added as "container" (the dump of a zip says "zip").
+std::string toJsonText(const Animation& animation, const char* container = nullptr);
 // baseDir resolves "file" entries. False with a reason on a malformed document.
 bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out, std::string* error);
 

@@ -72,8 +72,6 @@ int dump(const std::vector<std::string>& args) {
         a.textureName = "texture.png";
         a.texture = png;
     }
-    Json::Value doc = moxtool::toJson(a);
-    if (zip) doc["container"] = "zip";
     if (!extract.empty()) {
         bool ok = true;
         if (a.hasTexture) ok &= moxtool::writeFile(extract + "/" + a.textureName, a.texture);
@@ -83,9 +81,7 @@ int dump(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    Json::StreamWriterBuilder wb;
-    wb["indentation"] = "  ";
-    std::printf("%s\n", Json::writeString(wb, doc).c_str());
+    std::fputs(moxtool::toJsonText(a, zip ? "zip" : nullptr).c_str(), stdout);
     return 0;
 }
 

@@ -60,13 +60,20 @@ TEST(AnimationTool, DumpThenBuildGivesTheSameFile) {
             EXPECT_EQ(doc["texture"]["width"].asInt(), 64);
             EXPECT_EQ(doc["texture"]["height"].asInt(), 32);
         }
-        moxtool::Animation rebuilt;
-        ASSERT_TRUE(moxtool::fromJson(doc, "", &rebuilt, &error)) << error;
-        rebuilt.hasTexture = read.hasTexture;
-        rebuilt.texture = read.texture;
-        std::vector<uint8_t> again;
-        ASSERT_TRUE(moxtool::writeAnimation(rebuilt, &again, &error)) << error;
-        EXPECT_EQ(again, original);
+        // Both the document and its text form build the same file again.
+        Json::Value parsed;
+        const std::string text = moxtool::toJsonText(read);
+        std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &parsed, &error)) << error << text;
+        for (const Json::Value* form : std::initializer_list<const Json::Value*>{&doc, &parsed}) {
+            moxtool::Animation rebuilt;
+            ASSERT_TRUE(moxtool::fromJson(*form, "", &rebuilt, &error)) << error;
+            rebuilt.hasTexture = read.hasTexture;
+            rebuilt.texture = read.texture;
+            std::vector<uint8_t> again;
+            ASSERT_TRUE(moxtool::writeAnimation(rebuilt, &again, &error)) << error;
+            EXPECT_EQ(again, original);
+        }
     }
 }
 
@@ -116,8 +123,8 @@ TEST(AnimationTool, CommandLineBuildsAndDumpsZipContainers) {
     const std::string dump = tool + " dump " + dir.file("out.zip") + " > " + dir.file("out.json");
     ASSERT_EQ(std::system(dump.c_str()), 0);
     const std::string text = slurp(dir.file("out.json"));
-    EXPECT_NE(text.find("\"container\" : \"zip\""), std::string::npos) << text.substr(0, 200);
-    EXPECT_NE(text.find("\"width\" : 64"), std::string::npos);
+    EXPECT_NE(text.find("\"container\": \"zip\""), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find("\"width\": 64"), std::string::npos);
 
     ASSERT_TRUE(moxtool::writeFile(dir.file("bad.ani"), {2, 0, 24}));
     const std::string bad = tool + " dump " + dir.file("bad.ani") + " > /dev/null 2>&1";

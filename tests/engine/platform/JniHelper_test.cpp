@@ -156,3 +156,15 @@ TEST_F(JniHelperTest, JavaWorkQueuedFromAnyThreadRunsInOrderWhereTheQueueIsDrain
 }
 
 }  // namespace
+
+extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
+
+namespace {
+
+TEST_F(JniHelperTest, LoadEntryKeepsTheVmAndAsksForJni14) {
+    JavaVM* vm = gftest::jvm();
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), 0x10004);
+    EXPECT_EQ(JniHelper::getJavaVM(), vm);
+}
+
+}  // namespace

@@ -130,6 +130,24 @@ TEST_F(RendererTest, TexturesAndProgramsSurviveARecreatedContext) {
     EXPECT_EQ(pixel(300, 300), labelBefore);
 }
 
+TEST_F(RendererTest, DesignAreaIsScaledOntoASmallerSurfaceWithBorders) {
+    // 400 x 640 pixels for the 720 x 1280 design: scale 0.5, 20-pixel borders left and right.
+    view()->setFrameSize(400, 640);
+    view()->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
+    auto* s = eng::Sprite::create(writePng("w.png", 20, 10, {255, 255, 255, 255}));
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 200);
+    scene()->addChild(s);
+    renderFrame();
+    view()->setFrameSize(720, 1280);
+    view()->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
+    ASSERT_EQ(frameImage()->getWidth(), 400);
+    EXPECT_TRUE(colorNear(pixel(20 + 50, 100), {255, 255, 255, 255}));
+    EXPECT_TRUE(colorNear(pixel(20 + 59, 104), {255, 255, 255, 255}));
+    EXPECT_TRUE(colorNear(pixel(20 + 60, 100), {0, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixel(20 + 49, 100), {0, 0, 0, 255}));
+}
+
 TEST_F(RendererTest, ReadBackRowsRunFromTheTop) {
     auto* s = eng::Sprite::create(writePng("w.png", 1, 1, {255, 255, 255, 255}));
     s->setAnchorPoint({0, 0});
