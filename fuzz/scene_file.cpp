@@ -15,7 +15,7 @@ class FuzzRoot : public eng::Layer,
                  public eng::SceneFileMemberAssigner,
                  public eng::SceneFileSelectorResolver,
                  public eng::SceneFileLoadListener {
-  public:
+public:
     ENG_CREATE_FUNC(FuzzRoot)
     bool onAssignMember(eng::Ref* target, const std::string& name, eng::Node* node) override {
         ENG_SCENEFILE_BIND_MEMBER(target, name, node, "layer", eng::Layer, layer);
@@ -30,7 +30,7 @@ class FuzzRoot : public eng::Layer,
 };
 
 class FuzzRootLoader : public eng::LayerLoader {
-  public:
+public:
     eng::Node* createNode(eng::Node*, eng::SceneFileReader*) override { return FuzzRoot::create(); }
 };
 

@@ -12,7 +12,7 @@ typedef struct zip zip_t;
 namespace eng {
 
 class ZipFile {
-  public:
+public:
     // Opens the archive at a file path; null (with one log line) when it is missing or not a zip.
     static std::unique_ptr<ZipFile> open(const std::string& path);
     ~ZipFile();
@@ -28,7 +28,7 @@ class ZipFile {
     std::vector<std::string> getEntryNames() const;
     const std::string& getPath() const { return path_; }
 
-  private:
+private:
     ZipFile(zip_t* archive, std::string path) : archive_(archive), path_(std::move(path)) {}
     int64_t indexOf(const std::string& name) const;
 

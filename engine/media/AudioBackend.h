@@ -7,7 +7,7 @@
 namespace eng {
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // Background music: one stream at a time. `path` is a resolved file path.

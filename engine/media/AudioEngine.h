@@ -12,7 +12,7 @@
 namespace eng {
 
 class AudioEngine {
-  public:
+public:
     // The shared engine; its back end is SDL2_mixer until setBackend replaces it.
     static AudioEngine* getInstance();
     // Stops everything and drops the shared engine and its back end.
@@ -54,7 +54,7 @@ class AudioEngine {
     void preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
 
-  private:
+private:
     enum class MusicState { Stopped, Playing, Paused };
 
     AudioEngine();

@@ -12,7 +12,7 @@
 namespace eng {
 
 class RecordingAudioBackend final : public AudioBackend {
-  public:
+public:
     bool playMusic(const std::string& path, bool loop) override;
     void stopMusic(bool releaseData) override;
     void pauseMusic() override;
@@ -45,7 +45,7 @@ class RecordingAudioBackend final : public AudioBackend {
     // Makes later loads fail, as a missing or unreadable file would.
     void setFailLoads(bool fail) { failLoads_ = fail; }
 
-  private:
+private:
     std::vector<std::string> calls_;
     std::string musicPath_;
     bool musicLoop_ = false;

@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace eng {
 
 class SdlMixerBackend final : public AudioBackend {
-  public:
+public:
     SdlMixerBackend();
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;
@@ -38,7 +38,7 @@ class SdlMixerBackend final : public AudioBackend {
     void preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
 
-  private:
+private:
     Mix_Chunk* chunkFor(const std::string& path);
     void releaseMusic();
 

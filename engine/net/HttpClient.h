@@ -18,7 +18,7 @@
 namespace eng {
 
 class HttpClient {
-  public:
+public:
     static HttpClient* getInstance();
     // Game-loop thread. Safe to call when no client exists.
     static void destroyInstance();
@@ -37,7 +37,7 @@ class HttpClient {
 
     struct Shared;
 
-  private:
+private:
     HttpClient();
     ~HttpClient();
     void workerLoop();

@@ -17,7 +17,7 @@ class HttpResponse;
 using HttpResponseCallback = std::function<void(HttpClient* client, HttpResponse* response)>;
 
 class HttpRequest : public Ref {
-  public:
+public:
     enum class Type { GET, POST };
 
     static HttpRequest* create();
@@ -46,7 +46,7 @@ class HttpRequest : public Ref {
     // Drops the callback and releases the target.
     void clearResponseCallback();
 
-  private:
+private:
     Type type_ = Type::GET;
     std::string url_;
     std::vector<char> data_;

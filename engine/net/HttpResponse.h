@@ -11,7 +11,7 @@
 namespace eng {
 
 class HttpResponse : public Ref {
-  public:
+public:
     // The worker builds a response without touching the request's count (counts are not
     // thread-safe); holdRequest() retains it once the answer is on the game-loop thread.
     explicit HttpResponse(HttpRequest* request) : request_(request) {}
@@ -38,7 +38,7 @@ class HttpResponse : public Ref {
     std::vector<char>& header() { return header_; }
     void holdRequest() { held_ = request_; }
 
-  private:
+private:
     HttpRequest* request_;
     RefPtr<HttpRequest> held_;
     bool succeed_ = false;

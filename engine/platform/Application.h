@@ -6,7 +6,7 @@
 namespace eng {
 
 class Application {
-  public:
+public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

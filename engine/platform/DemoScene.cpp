@@ -44,7 +44,7 @@ const char* const kDemoScene = R"({
 })";
 
 class DemoLayer : public Layer, public SceneFileMemberAssigner {
-  public:
+public:
     ENG_CREATE_FUNC(DemoLayer)
 
     bool onAssignMember(Ref* target, const std::string& name, Node* node) override {
@@ -75,7 +75,7 @@ class DemoLayer : public Layer, public SceneFileMemberAssigner {
     void onTouchCancelled(Touch* touch, Event*) override { onTouchEnded(touch, nullptr); }
     void keyBackClicked() override { DesktopHost::getInstance()->requestQuit(); }
 
-  private:
+private:
     void show(Touch* touch, const char* phase) {
         Vec2 p = touch->getLocation();
         if (finger_) {
@@ -96,12 +96,12 @@ class DemoLayer : public Layer, public SceneFileMemberAssigner {
 };
 
 class DemoLayerLoader : public LayerLoader {
-  public:
+public:
     Node* createNode(Node*, SceneFileReader*) override { return DemoLayer::create(); }
 };
 
 class DemoApplication : public Application {
-  public:
+public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
         director->setOpenGLView(DesktopHost::getInstance()->getGLView());

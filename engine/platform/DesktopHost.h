@@ -22,7 +22,7 @@ struct HostOptions {
 };
 
 class DesktopHost {
-  public:
+public:
     enum FrameResult { FRAME_QUIT = 0, FRAME_OK = 1, FRAME_CONTEXT_RECREATED = 2 };
 
     static DesktopHost* getInstance();
@@ -45,7 +45,7 @@ class DesktopHost {
     // Ends the scene, the audio and the HTTP client, and closes the view.
     void close();
 
-  private:
+private:
     DesktopHost() = default;
 
     RefPtr<GLView> view_;

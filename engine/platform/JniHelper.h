@@ -17,7 +17,7 @@ struct JniMethodInfo {
 };
 
 class JniHelper {
-  public:
+public:
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
 

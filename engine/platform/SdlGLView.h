@@ -17,7 +17,7 @@
 namespace eng {
 
 class SdlGLView : public GLView {
-  public:
+public:
     // A window of width x height screen points; null (logged) when SDL has no video or no GL ES.
     static SdlGLView* create(const std::string& title, int width, int height, bool resizable = true);
     ~SdlGLView() override;
@@ -45,7 +45,7 @@ class SdlGLView : public GLView {
     bool isInBackground() const { return background_; }
     SDL_Window* getWindow() const { return window_; }
 
-  private:
+private:
     SdlGLView() = default;
     bool createContext();
     void updateFrameSizeFromWindow();

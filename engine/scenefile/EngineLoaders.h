@@ -14,7 +14,7 @@ class NodeLoaderLibrary;
 
 // Layer: node properties plus "touchEnabled", "keypadEnabled".
 class LayerLoader : public NodeLoader {
-  public:
+public:
     static LayerLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -23,14 +23,14 @@ class LayerLoader : public NodeLoader {
 
 // LayerColor: a layer painted with its colour and opacity (transparent black by default).
 class LayerColorLoader : public LayerLoader {
-  public:
+public:
     static LayerColorLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
 };
 
 // Sprite: "spriteFrame" (a name in the sprite-frame cache), "file" (an image), "flip" [x, y].
 class SpriteLoader : public NodeLoader {
-  public:
+public:
     static SpriteLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -39,7 +39,7 @@ class SpriteLoader : public NodeLoader {
 
 // Label (system font): "string", "fontName", "fontSize", "dimensions", "hAlign", "vAlign".
 class LabelLoader : public SpriteLoader {
-  public:
+public:
     static LabelLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -48,7 +48,7 @@ class LabelLoader : public SpriteLoader {
 
 // LabelBMFont: "string", "fntFile".
 class LabelBMFontLoader : public NodeLoader {
-  public:
+public:
     static LabelBMFontLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
@@ -57,7 +57,7 @@ class LabelBMFontLoader : public NodeLoader {
 
 // Menu: a layer that handles the finger for its items.
 class MenuLoader : public LayerLoader {
-  public:
+public:
     static MenuLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
 };
@@ -65,7 +65,7 @@ class MenuLoader : public LayerLoader {
 // MenuItemImage: "normalFrame", "selectedFrame", "disabledFrame" (sprite-frame names, handed to
 // the item's setNormalSpriteFrame and its kin), "enabled", and the node's "selector".
 class MenuItemImageLoader : public NodeLoader {
-  public:
+public:
     static MenuItemImageLoader* loader();
     Node* createNode(Node* parent, SceneFileReader* reader) override;
     bool onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,

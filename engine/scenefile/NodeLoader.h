@@ -17,7 +17,7 @@ class Node;
 class SceneFileReader;
 
 class NodeLoader : public Ref {
-  public:
+public:
     static NodeLoader* loader();
 
     // A new node of this loader's kind (autoreleased), or null.
@@ -35,7 +35,7 @@ class NodeLoader : public Ref {
     virtual bool onHandleControlSelector(Node* node, ControlHandler handler, int events,
                                          SceneFileReader* reader);
 
-  protected:
+protected:
     NodeLoader() = default;
 };
 

@@ -11,7 +11,7 @@
 namespace eng {
 
 class NodeLoaderLibrary : public Ref {
-  public:
+public:
     // The shared library, holding the loaders of the engine's own node kinds.
     static NodeLoaderLibrary* getInstance();
     // A new library with the engine's loaders (autoreleased).
@@ -27,7 +27,7 @@ class NodeLoaderLibrary : public Ref {
     void registerDefaultNodeLoaders();
     void purge();
 
-  private:
+private:
     NodeLoaderLibrary() = default;
     std::map<std::string, NodeLoader*> loaders_;
 };

@@ -24,7 +24,7 @@ using MenuHandler = std::function<void(Ref* sender)>;
 using ControlHandler = std::function<void(Ref* sender, int controlEvent)>;
 
 class SceneFileMemberAssigner {
-  public:
+public:
     virtual ~SceneFileMemberAssigner() = default;
     // Returns true when `memberName` is one of the target's members (even if the node had the
     // wrong kind and the member was left null).
@@ -32,7 +32,7 @@ class SceneFileMemberAssigner {
 };
 
 class SceneFileSelectorResolver {
-  public:
+public:
     virtual ~SceneFileSelectorResolver() = default;
     // An empty handler means "not mine".
     virtual MenuHandler onResolveMenuItemSelector(Ref* target, const std::string& selectorName) = 0;
@@ -42,7 +42,7 @@ class SceneFileSelectorResolver {
 };
 
 class SceneFileLoadListener {
-  public:
+public:
     virtual ~SceneFileLoadListener() = default;
     virtual void onNodeLoaded(Node* node, NodeLoader* loader) = 0;
 };

@@ -23,7 +23,7 @@ namespace eng {
 class Node;
 
 class SceneFileReader : public Ref {
-  public:
+public:
     // The reader retains the library; the assigner, resolver and listener must outlive it.
     explicit SceneFileReader(NodeLoaderLibrary* library, SceneFileMemberAssigner* assigner = nullptr,
                              SceneFileSelectorResolver* resolver = nullptr,
@@ -49,7 +49,7 @@ class SceneFileReader : public Ref {
     // One log line "SCENEFILE: <file>: node <n>: <message>" about the node being read.
     void warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  private:
+private:
     Node* readNode(const Json::Value& object, Node* parent);
     void applyProperties(NodeLoader* loader, Node* node, Node* parent, const Json::Value& properties);
     Ref* targetOf(const Json::Value& binding, const char* what);

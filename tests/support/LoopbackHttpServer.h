@@ -15,7 +15,7 @@
 namespace gftest {
 
 class LoopbackHttpServer {
-  public:
+public:
     LoopbackHttpServer();
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -32,7 +32,7 @@ class LoopbackHttpServer {
 
     static std::string binaryBody();
 
-  private:
+private:
     void acceptLoop();
     void serve(int fd);
 

@@ -14,7 +14,7 @@ using eng::RecordingAudioBackend;
 namespace {
 
 class AudioEngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto backend = std::make_unique<RecordingAudioBackend>();
         rec = backend.get();

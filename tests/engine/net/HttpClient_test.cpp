@@ -16,7 +16,7 @@ namespace {
 
 // A receiver that notes what it heard and on which thread.
 class Receiver : public eng::Ref {
-  public:
+public:
     static Receiver* create() {
         auto* r = new Receiver();
         r->autorelease();
@@ -41,7 +41,7 @@ class Receiver : public eng::Ref {
 };
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         HttpClient::destroyInstance();
         eng::AutoreleasePool::getInstance()->drain();

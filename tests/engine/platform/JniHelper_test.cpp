@@ -44,7 +44,7 @@ jstring JNICALL nativeReverse(JNIEnv* env, jclass, jstring text) {
 }
 
 class JniHelperTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_NE(gftest::jvm(), nullptr); }
 };
 

@@ -79,7 +79,7 @@ SDL_Event key(SDL_Keycode sym) {
 // A 600 x 800 window: wider than the 9:16 design area, so show-all leaves side borders of 75
 // pixels and maps 0.625 pixels to a design point.
 class SdlGLViewTest : public gftest::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         // SDL's offscreen driver: a real GL ES context without a display.

@@ -11,7 +11,7 @@ namespace {
 
 // A screen whose handler counts presses of its buttons by tag.
 class ButtonScreen : public Layer, public SceneFileSelectorResolver, public SceneFileMemberAssigner {
-  public:
+public:
     ENG_CREATE_FUNC(ButtonScreen)
     MenuHandler onResolveMenuItemSelector(Ref* target, const std::string& name) override {
         if (target == this && name == "onItemClick")
@@ -29,7 +29,7 @@ class ButtonScreen : public Layer, public SceneFileSelectorResolver, public Scen
 };
 
 class ButtonScreenLoader : public LayerLoader {
-  public:
+public:
     Node* createNode(Node*, SceneFileReader*) override { return ButtonScreen::create(); }
 };
 

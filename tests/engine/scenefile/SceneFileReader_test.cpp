@@ -14,7 +14,7 @@ class TestScreen : public Layer,
                    public SceneFileMemberAssigner,
                    public SceneFileSelectorResolver,
                    public SceneFileLoadListener {
-  public:
+public:
     ENG_CREATE_FUNC(TestScreen)
 
     bool onAssignMember(Ref* target, const std::string& memberName, Node* node) override {
@@ -48,7 +48,7 @@ class TestScreen : public Layer,
 
 // Overrides only node creation; the layer loader does the rest.
 class TestScreenLoader : public LayerLoader {
-  public:
+public:
     static TestScreenLoader* loader() {
         auto* l = new TestScreenLoader();
         l->autorelease();
@@ -59,7 +59,7 @@ class TestScreenLoader : public LayerLoader {
 
 // A node that takes handlers, as menu items and control buttons do.
 class TestButton : public Node {
-  public:
+public:
     ENG_CREATE_FUNC(TestButton)
     MenuHandler onPress;
     ControlHandler onControl;
@@ -67,7 +67,7 @@ class TestButton : public Node {
 };
 
 class TestButtonLoader : public NodeLoader {
-  public:
+public:
     static TestButtonLoader* loader() {
         auto* l = new TestButtonLoader();
         l->autorelease();
@@ -87,7 +87,7 @@ class TestButtonLoader : public NodeLoader {
 
 // An object outside the tree that reads a file and takes bindings aimed at the owner.
 class TestOwner : public Ref, public SceneFileMemberAssigner, public SceneFileSelectorResolver {
-  public:
+public:
     bool onAssignMember(Ref* target, const std::string& memberName, Node* node) override {
         ENG_SCENEFILE_BIND_MEMBER(target, memberName, node, "badge", Node, badge);
         return false;
@@ -101,7 +101,7 @@ class TestOwner : public Ref, public SceneFileMemberAssigner, public SceneFileSe
 };
 
 class SceneFileReaderTest : public gftest::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         library = NodeLoaderLibrary::create();
