@@ -1,5 +1,6 @@
 #include "movieclip/MOXMovieClipInstance.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -93,7 +94,8 @@ void MOXMovieClipInstance::endRound(bool* removed) {
 
 void MOXMovieClipInstance::step(double now) {
     const int frames = clip_->getFrameCount();
-    const int n = moxTruncToInt((now - origin_) * getStage()->getFrameRate() * accelerate_);
+    // Rounded down, not toward zero, so a delay lasts to its last fraction of a frame.
+    const int n = moxTruncToInt(std::floor((now - origin_) * getStage()->getFrameRate() * accelerate_));
     if (n < 0) {
         if (currentFrame_ >= 0) dirty_ = true;
         currentFrame_ = n;

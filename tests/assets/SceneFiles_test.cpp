@@ -11,6 +11,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/render/render.h"
 #include "engine/scenefile/scenefile.h"
+#include "i18n/StringsFile.h"
 #include "support/GLTest.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/WidgetLoaders.h"
@@ -98,6 +99,14 @@ void collectButtonTags(eng::Node* n, std::set<int>& tags) {
     }
 }
 
+void collectNamedLabels(eng::Node* n, std::vector<eng::LabelTTF*>& out) {
+    for (eng::Node* c : n->getChildren()) {
+        auto* label = dynamic_cast<eng::LabelTTF*>(c);
+        if (label && !label->getName().empty()) out.push_back(label);
+        collectNamedLabels(c, out);
+    }
+}
+
 template <class T>
 T* child(eng::Node* parent, int tag) {
     return parent ? dynamic_cast<T*>(parent->getChildByTag(tag)) : nullptr;
@@ -151,6 +160,25 @@ TEST_F(SceneFiles, EveryScreenBindsWhatItsScreenLooksFor) {
     }
     // nothing in any file was skipped: unknown classes, properties, frames or files
     for (const auto& line : logLines()) EXPECT_EQ(line.find("SCENEFILE"), std::string::npos) << line;
+}
+
+TEST_F(SceneFiles, FixedTextsNameTheirStringsKeys) {
+    std::string text = eng::FileUtils::getInstance()->getStringFromFile("var/i18/Localizable.strings");
+    std::map<std::string, std::string> english;
+    oak::parseStringsFile(text.data(), text.size(), english);
+    ASSERT_FALSE(english.empty());
+    int named = 0;
+    for (const auto& s : kScreens) {
+        RecordingScreen* screen = load(s.screen);
+        ASSERT_NE(screen, nullptr);
+        std::vector<eng::LabelTTF*> labels;
+        collectNamedLabels(screen, labels);
+        for (eng::LabelTTF* label : labels) {
+            ++named;
+            EXPECT_TRUE(english.count(label->getName())) << s.screen << ": no strings key " << label->getName();
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 TEST_F(SceneFiles, BattleHudHasLivesAndItemSlots) {

@@ -13,7 +13,7 @@ using namespace FingerRecognizer;
 
 namespace {
 
-struct ShapeSpec {
+struct ShapeRow {
     const char* function;
     E_INPUT_KIND kind;
     size_t count;
@@ -25,8 +25,8 @@ struct ShapeSpec {
 
 // clang-format off
 // The fixed facts of every shape, in loading order.
-const std::vector<ShapeSpec>& shapeTable() {
-    static const std::vector<ShapeSpec> table = {
+const std::vector<ShapeRow>& shapeTable() {
+    static const std::vector<ShapeRow> table = {
         {"getGestureLeftToRightLine", INPUT_KIND_LEFT_TO_RIGHT_LINE, 31, 80, 202, 0, 0,
          {{80, 0}, {81, 0}, {82, 0}}, {202, 0}, {{80, 0}, {202, 0}}},
         {"getGestureUpToDownLine", INPUT_KIND_UP_TO_DOWN_LINE, 21, 0, 0, 0, 20,
@@ -120,19 +120,19 @@ TEST(SampleGestures, EveryStrokeHasItsCountBoxEndsAndWholeCoordinates) {
     const SampleGestures samples;
     size_t total = 0;
     for (size_t i = 0; i < shapeTable().size(); ++i) {
-        const ShapeSpec& spec = shapeTable()[i];
-        SCOPED_TRACE(spec.function);
+        const ShapeRow& row = shapeTable()[i];
+        SCOPED_TRACE(row.function);
         const Path2D path = (samples.*SampleGestures::catalogue()[i].make)();
         total += path.size();
-        ASSERT_EQ(path.size(), spec.count);
-        for (size_t k = 0; k < spec.first.size(); ++k)
-            EXPECT_EQ(path[k], spec.first[k]) << "first point " << k;
-        EXPECT_EQ(path.back(), spec.last);
+        ASSERT_EQ(path.size(), row.count);
+        for (size_t k = 0; k < row.first.size(); ++k)
+            EXPECT_EQ(path[k], row.first[k]) << "first point " << k;
+        EXPECT_EQ(path.back(), row.last);
         const PathBox box = GeometricRecognizer().boundingBox(path);
-        EXPECT_EQ(box.x, spec.x0);
-        EXPECT_EQ(box.x + box.width, spec.x1);
-        EXPECT_EQ(box.y, spec.y0);
-        EXPECT_EQ(box.y + box.height, spec.y1);
+        EXPECT_EQ(box.x, row.x0);
+        EXPECT_EQ(box.x + box.width, row.x1);
+        EXPECT_EQ(box.y, row.y0);
+        EXPECT_EQ(box.y + box.height, row.y1);
         for (const Point2D& p : path) {
             EXPECT_EQ(p.x, std::round(p.x));
             EXPECT_EQ(p.y, std::round(p.y));
@@ -144,14 +144,14 @@ TEST(SampleGestures, EveryStrokeHasItsCountBoxEndsAndWholeCoordinates) {
 TEST(SampleGestures, EveryStrokePassesItsOutlineInOrder) {
     const SampleGestures samples;
     for (size_t i = 0; i < shapeTable().size(); ++i) {
-        const ShapeSpec& spec = shapeTable()[i];
-        SCOPED_TRACE(spec.function);
+        const ShapeRow& row = shapeTable()[i];
+        SCOPED_TRACE(row.function);
         const Path2D path = (samples.*SampleGestures::catalogue()[i].make)();
-        const double tolerance = 0.06 * std::max(spec.x1 - spec.x0, spec.y1 - spec.y0);
+        const double tolerance = 0.06 * std::max(row.x1 - row.x0, row.y1 - row.y0);
         // Each outline point must be passed on a segment at or after the one that passed the
         // previous outline point.
         size_t segment = 0;
-        for (const Point2D& o : spec.outline) {
+        for (const Point2D& o : row.outline) {
             while (segment + 1 < path.size() &&
                    distanceToSegment(o, path[segment], path[segment + 1]) > tolerance)
                 ++segment;

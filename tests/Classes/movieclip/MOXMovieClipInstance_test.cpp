@@ -256,8 +256,7 @@ TEST_F(Playback, DelayKeepsTheInstanceHiddenForItsFrames) {
     inst->setRepeat(-1);
     inst->delay(12);
     listen(inst, rec.get(), {"tick"});
-    // Frames are truncated toward zero, so the last partial frame of the delay already shows.
-    for (double f : {1.0, 6.0, 10.5}) {
+    for (double f : {1.0, 6.0, 11.9}) {
         updateAt(f);
         EXPECT_LT(inst->getCurrentFrame(), 0) << f;
     }
