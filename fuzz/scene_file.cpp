@@ -11,7 +11,9 @@
 namespace {
 
 // A root that binds whatever it is offered and resolves every handler name.
-class FuzzRoot : public eng::Layer, public eng::SceneFileMemberAssigner, public eng::SceneFileSelectorResolver,
+class FuzzRoot : public eng::Layer,
+                 public eng::SceneFileMemberAssigner,
+                 public eng::SceneFileSelectorResolver,
                  public eng::SceneFileLoadListener {
 public:
     ENG_CREATE_FUNC(FuzzRoot)

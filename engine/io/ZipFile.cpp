@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 // An entry claiming more than this is refused rather than allocated.
 constexpr zip_uint64_t kMaxEntrySize = 1ull << 30;
-}
+}  // namespace
 
 std::unique_ptr<ZipFile> ZipFile::open(const std::string& path) {
     int error = 0;
@@ -24,20 +24,25 @@ std::unique_ptr<ZipFile> ZipFile::open(const std::string& path) {
     return std::unique_ptr<ZipFile>(new ZipFile(archive, path));
 }
 
-ZipFile::~ZipFile() { zip_discard(archive_); }
+ZipFile::~ZipFile() {
+    zip_discard(archive_);
+}
 
 int64_t ZipFile::indexOf(const std::string& name) const {
     if (name.empty()) return -1;
     return zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_GUESS);
 }
 
-bool ZipFile::hasEntry(const std::string& name) const { return indexOf(name) >= 0; }
+bool ZipFile::hasEntry(const std::string& name) const {
+    return indexOf(name) >= 0;
+}
 
 int64_t ZipFile::getEntrySize(const std::string& name) const {
     int64_t index = indexOf(name);
     if (index < 0) return -1;
     zip_stat_t st;
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
         return -1;
     return static_cast<int64_t>(st.size);
 }
@@ -47,7 +52,8 @@ bool ZipFile::readEntry(const std::string& name, std::vector<uint8_t>& out) cons
     int64_t index = indexOf(name);
     if (index < 0) return false;
     zip_stat_t st;
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE)) {
         log("ZIP: %s: cannot read the size of %s", path_.c_str(), name.c_str());
         return false;
     }

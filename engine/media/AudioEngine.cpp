@@ -11,7 +11,9 @@ namespace {
 AudioEngine* sharedEngine = nullptr;
 
 // NaN counts as silence.
-float clampVolume(float volume) { return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f; }
+float clampVolume(float volume) {
+    return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;
+}
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
@@ -27,7 +29,9 @@ void AudioEngine::end() {
     sharedEngine = nullptr;
 }
 
-AudioEngine::AudioEngine() { setBackend(nullptr); }
+AudioEngine::AudioEngine() {
+    setBackend(nullptr);
+}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend_) {
@@ -109,11 +113,17 @@ void AudioEngine::stopEffect(unsigned id) {
     if (id != 0) backend_->stopEffect(id);
 }
 
-void AudioEngine::stopAllEffects() { backend_->stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    backend_->stopAllEffects();
+}
 
-void AudioEngine::pauseAllEffects() { backend_->pauseAllEffects(); }
+void AudioEngine::pauseAllEffects() {
+    backend_->pauseAllEffects();
+}
 
-void AudioEngine::resumeAllEffects() { backend_->resumeAllEffects(); }
+void AudioEngine::resumeAllEffects() {
+    backend_->resumeAllEffects();
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);

@@ -39,7 +39,9 @@ void RecordingAudioBackend::resumeMusic() {
     musicPaused_ = false;
 }
 
-bool RecordingAudioBackend::isMusicPlaying() { return musicPlaying_ && !musicPaused_; }
+bool RecordingAudioBackend::isMusicPlaying() {
+    return musicPlaying_ && !musicPaused_;
+}
 
 void RecordingAudioBackend::setMusicVolume(float volume) {
     calls_.push_back(withVolume("setMusicVolume", volume));
@@ -63,17 +65,25 @@ void RecordingAudioBackend::stopAllEffects() {
     playingEffects_.clear();
 }
 
-void RecordingAudioBackend::pauseAllEffects() { calls_.push_back("pauseAllEffects"); }
+void RecordingAudioBackend::pauseAllEffects() {
+    calls_.push_back("pauseAllEffects");
+}
 
-void RecordingAudioBackend::resumeAllEffects() { calls_.push_back("resumeAllEffects"); }
+void RecordingAudioBackend::resumeAllEffects() {
+    calls_.push_back("resumeAllEffects");
+}
 
 void RecordingAudioBackend::setEffectsVolume(float volume) {
     calls_.push_back(withVolume("setEffectsVolume", volume));
     effectsVolume_ = volume;
 }
 
-void RecordingAudioBackend::preloadEffect(const std::string& path) { calls_.push_back("preloadEffect " + path); }
+void RecordingAudioBackend::preloadEffect(const std::string& path) {
+    calls_.push_back("preloadEffect " + path);
+}
 
-void RecordingAudioBackend::unloadEffect(const std::string& path) { calls_.push_back("unloadEffect " + path); }
+void RecordingAudioBackend::unloadEffect(const std::string& path) {
+    calls_.push_back("unloadEffect " + path);
+}
 
 }  // namespace eng

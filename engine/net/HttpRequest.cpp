@@ -8,7 +8,9 @@ HttpRequest* HttpRequest::create() {
     return request;
 }
 
-HttpRequest::~HttpRequest() { clearResponseCallback(); }
+HttpRequest::~HttpRequest() {
+    clearResponseCallback();
+}
 
 void HttpRequest::setResponseCallback(Ref* target, HttpResponseCallback callback) {
     if (target) target->retain();

@@ -6,15 +6,21 @@ namespace {
 Application* sharedApplication = nullptr;
 }
 
-Application::Application() { sharedApplication = this; }
+Application::Application() {
+    sharedApplication = this;
+}
 
 Application::~Application() {
     if (sharedApplication == this) sharedApplication = nullptr;
 }
 
-Application* Application::getInstance() { return sharedApplication; }
+Application* Application::getInstance() {
+    return sharedApplication;
+}
 
-int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
+int Application::run() {
+    return applicationDidFinishLaunching() ? 0 : 1;
+}
 
 void Application::notifyEnterBackground() {
     if (sharedApplication) sharedApplication->applicationDidEnterBackground();

@@ -59,8 +59,8 @@ public:
         Layer::onEnter();
         if (spinner_) spinner_->runAction(RepeatForever::create(RotateBy::create(3.0f, 360)));
         if (title_)
-            title_->runAction(RepeatForever::create(Sequence::create(
-                {ScaleTo::create(0.8f, 1.08f), ScaleTo::create(0.8f, 1.0f)})));
+            title_->runAction(RepeatForever::create(
+                Sequence::create({ScaleTo::create(0.8f, 1.08f), ScaleTo::create(0.8f, 1.0f)})));
     }
 
     bool onTouchBegan(Touch* touch, Event*) override {

@@ -56,8 +56,10 @@ bool DesktopHost::open(const HostOptions& options) {
     if (!options.headless) {
         int width = options.width, height = options.height;
         fitToDisplay(width, height);
-        if (SdlGLView* window = SdlGLView::create("Glyphfall", width, height)) view_ = window;
-        else log("HOST: no window; running headless");
+        if (SdlGLView* window = SdlGLView::create("Glyphfall", width, height))
+            view_ = window;
+        else
+            log("HOST: no window; running headless");
     }
     if (!view_) {
         headless_ = true;
@@ -68,7 +70,8 @@ bool DesktopHost::open(const HostOptions& options) {
         return false;
     }
     // Headless runs step time exactly, so that a run can be repeated frame for frame.
-    if (headless_) Director::getInstance()->setFixedDeltaTime(Director::getInstance()->getAnimationInterval());
+    if (headless_)
+        Director::getInstance()->setFixedDeltaTime(Director::getInstance()->getAnimationInterval());
     log("HOST: %s view of %dx%d pixels", headless_ ? "offscreen" : "window",
         static_cast<int>(view_->getFrameSize().width), static_cast<int>(view_->getFrameSize().height));
     return true;
@@ -79,7 +82,8 @@ DesktopHost::FrameResult DesktopHost::frame() {
     auto* window = dynamic_cast<SdlGLView*>(view_.get());
     if (recreatePending_) {
         recreatePending_ = false;
-        bool ok = window ? window->recreateContext() : static_cast<OffscreenGLView*>(view_.get())->recreateContext();
+        bool ok = window ? window->recreateContext()
+                         : static_cast<OffscreenGLView*>(view_.get())->recreateContext();
         if (!ok) {
             log("HOST: the GL context could not be made again");
             return FRAME_QUIT;
@@ -95,7 +99,8 @@ DesktopHost::FrameResult DesktopHost::frame() {
     if (!window && !screenshotPath_.empty()) {
         view_->makeCurrent();
         Size size = view_->getFrameSize();
-        if (!writeFramebufferPng(screenshotPath_, static_cast<int>(size.width), static_cast<int>(size.height)))
+        if (!writeFramebufferPng(screenshotPath_, static_cast<int>(size.width),
+                                 static_cast<int>(size.height)))
             log("HOST: cannot write the screenshot %s", screenshotPath_.c_str());
     }
     screenshotPath_.clear();

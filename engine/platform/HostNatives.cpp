@@ -9,9 +9,10 @@ using eng::JniHelper;
 
 extern "C" {
 
-JNIEXPORT jboolean JNICALL Java_com_quorvane_desktop_DesktopHost_nativeOpen(JNIEnv* env, jclass, jboolean headless,
-                                                                          jint width, jint height, jstring saveDir,
-                                                                          jstring resourceDir) {
+JNIEXPORT jboolean JNICALL Java_com_quorvane_desktop_DesktopHost_nativeOpen(JNIEnv* env, jclass,
+                                                                            jboolean headless, jint width,
+                                                                            jint height, jstring saveDir,
+                                                                            jstring resourceDir) {
     eng::HostOptions options;
     options.headless = headless;
     options.width = width > 0 ? width : options.width;
@@ -35,7 +36,8 @@ JNIEXPORT jint JNICALL Java_com_quorvane_desktop_DesktopHost_nativeFrame(JNIEnv*
     return DesktopHost::getInstance()->frame();
 }
 
-JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeRequestScreenshot(JNIEnv* env, jclass, jstring path) {
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeRequestScreenshot(JNIEnv* env, jclass,
+                                                                                     jstring path) {
     DesktopHost::getInstance()->requestScreenshot(JniHelper::jstring2string(env, path));
 }
 
@@ -47,7 +49,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeClose(JNIEnv*
     DesktopHost::getInstance()->close();
 }
 
-JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeInitDemo(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeInitDemo(JNIEnv*, jclass, jint width,
+                                                                            jint height) {
     eng::runDemoRendererEntry(width, height);
 }
 

@@ -21,9 +21,13 @@ thread_local ThreadDetacher detacher;
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { javaVM.store(vm); }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    javaVM.store(vm);
+}
 
-JavaVM* JniHelper::getJavaVM() { return javaVM.load(); }
+JavaVM* JniHelper::getJavaVM() {
+    return javaVM.load();
+}
 
 JNIEnv* JniHelper::getEnv() {
     JavaVM* vm = javaVM.load();
@@ -78,7 +82,9 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
     return true;
 }
 
-std::string JniHelper::jstring2string(jstring text) { return jstring2string(getEnv(), text); }
+std::string JniHelper::jstring2string(jstring text) {
+    return jstring2string(getEnv(), text);
+}
 
 std::string JniHelper::jstring2string(JNIEnv* env, jstring text) {
     if (!env || !text) return {};
@@ -156,7 +162,8 @@ std::string utf16ToUtf8(const char16_t* text, size_t length) {
     out.reserve(length);
     for (size_t i = 0; i < length; ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {

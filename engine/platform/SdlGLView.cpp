@@ -35,7 +35,8 @@ SdlGLView* SdlGLView::create(const std::string& title, int width, int height, bo
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    view->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    view->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!view->window_ || !view->createContext()) {
         if (!view->window_) log("PLATFORM: cannot open a window (%s)", SDL_GetError());
         delete view;
@@ -51,7 +52,9 @@ SdlGLView* SdlGLView::create(const std::string& title, int width, int height, bo
 
 // SDL's video stays initialised for the life of the process: quitting it unloads the GL driver,
 // and views are opened again after a context loss or in tests.
-SdlGLView::~SdlGLView() { end(); }
+SdlGLView::~SdlGLView() {
+    end();
+}
 
 bool SdlGLView::createContext() {
     context_ = SDL_GL_CreateContext(window_);
@@ -116,7 +119,8 @@ void SdlGLView::setFrameSize(float width, float height) {
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     float ratio = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
-    SDL_SetWindowSize(window_, static_cast<int>(width / ratio + 0.5f), static_cast<int>(height / ratio + 0.5f));
+    SDL_SetWindowSize(window_, static_cast<int>(width / ratio + 0.5f),
+                      static_cast<int>(height / ratio + 0.5f));
     updateFrameSizeFromWindow();
 }
 
@@ -139,10 +143,18 @@ void SdlGLView::touch(int phase, float px, float py) {
     lastX_ = px;
     lastY_ = py;
     switch (phase) {
-        case kBegan: handleTouchesBegin(1, &id, &px, &py); break;
-        case kMoved: handleTouchesMove(1, &id, &px, &py); break;
-        case kEnded: handleTouchesEnd(1, &id, &px, &py); break;
-        default: handleTouchesCancel(1, &id, &px, &py); break;
+        case kBegan:
+            handleTouchesBegin(1, &id, &px, &py);
+            break;
+        case kMoved:
+            handleTouchesMove(1, &id, &px, &py);
+            break;
+        case kEnded:
+            handleTouchesEnd(1, &id, &px, &py);
+            break;
+        default:
+            handleTouchesCancel(1, &id, &px, &py);
+            break;
     }
 }
 
@@ -176,7 +188,8 @@ void SdlGLView::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send mouse events; the finger events below handle those.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+                break;
             fingerDown_ = true;
             fingerIsTouch_ = false;
             SDL_CaptureMouse(SDL_TRUE);
@@ -214,24 +227,42 @@ void SdlGLView::handleEvent(const SDL_Event& e) {
             touch(kEnded, e.tfinger.x * getFrameSize().width, e.tfinger.y * getFrameSize().height);
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) handleBackKey();
-            else if (!e.key.repeat && e.key.keysym.sym == SDLK_MENU) handleMenuKey();
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                handleBackKey();
+            else if (!e.key.repeat && e.key.keysym.sym == SDLK_MENU)
+                handleMenuKey();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    enterBackground();
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: cancelTouch(); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSizeFromWindow(); break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelTouch();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSizeFromWindow();
+                    break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-        case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
-        case SDL_QUIT: shouldClose_ = true; break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_QUIT:
+            shouldClose_ = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -254,8 +285,8 @@ bool writeFramebufferPng(const std::string& path, int width, int height) {
             dst[i + 3] = 255;
         }
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.data(), width, height, 32, static_cast<int>(row),
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.data(), width, height, 32,
+                                                              static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);

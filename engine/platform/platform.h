@@ -8,7 +8,8 @@
 //
 // Entry points of libglyphfall: JNI_OnLoad (here) and the renderer's native initialisation entry,
 // com.quorvane.QuorvaneRenderer.nativeInit(int width, int height), that is
-//   extern "C" JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneRenderer_nativeInit(JNIEnv*, jclass, jint, jint)
+//   extern "C" JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneRenderer_nativeInit(JNIEnv*, jclass, jint,
+//   jint)
 // which the game defines. The launcher calls it once the view is open (the view is
 // DesktopHost::getInstance()->getGLView(), not yet the director's), and again after the GL
 // context was re-created (the director then has the view; Renderer::onContextRecreated rebuilds

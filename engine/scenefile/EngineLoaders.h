@@ -2,7 +2,8 @@
 // Loaders of the engine's own node kinds. A loader for a subclass derives from the loader of its
 // base kind and overrides only createNode, e.g.
 //   class CustomerSpriteLoader : public eng::SpriteLoader {
-//       eng::Node* createNode(eng::Node*, eng::SceneFileReader*) override { return CustomerSprite::create(); }
+//       eng::Node* createNode(eng::Node*, eng::SceneFileReader*) override { return CustomerSprite::create();
+//       }
 //   };
 
 #include "engine/scenefile/NodeLoader.h"

@@ -10,10 +10,12 @@ LayerLoader* LayerLoader::loader() {
     return l;
 }
 
-Node* LayerLoader::createNode(Node* parent, SceneFileReader* reader) { return Layer::create(); }
+Node* LayerLoader::createNode(Node* parent, SceneFileReader* reader) {
+    return Layer::create();
+}
 
-bool LayerLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
-                                   SceneFileReader* reader) {
+bool LayerLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
+                                   const Json::Value& value, SceneFileReader* reader) {
     bool flag = false;
     if (name != "touchEnabled" && name != "keypadEnabled")
         return NodeLoader::onHandleProperty(node, parent, name, value, reader);

@@ -32,7 +32,8 @@ public:
     // node's kind takes none. Menu item loaders override it.
     virtual bool onHandleMenuItemSelector(Node* node, MenuHandler handler, SceneFileReader* reader);
     // The same for control buttons; `events` is the file's mask of control events.
-    virtual bool onHandleControlSelector(Node* node, ControlHandler handler, int events, SceneFileReader* reader);
+    virtual bool onHandleControlSelector(Node* node, ControlHandler handler, int events,
+                                         SceneFileReader* reader);
 
 protected:
     NodeLoader() = default;

@@ -26,7 +26,9 @@ NodeLoaderLibrary* NodeLoaderLibrary::createEmpty() {
     return library;
 }
 
-NodeLoaderLibrary::~NodeLoaderLibrary() { purge(); }
+NodeLoaderLibrary::~NodeLoaderLibrary() {
+    purge();
+}
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {
     if (!loader || className.empty()) return;

@@ -53,10 +53,10 @@ public:
 // A node of another kind leaves the member null and writes the assertion line of the caller.
 //   ENG_SCENEFILE_BIND_MEMBER(target, memberName, node, "bg", eng::Sprite, bg_);
 #define ENG_SCENEFILE_BIND_MEMBER(target, memberName, node, name, Type, member) \
-    do {                                                                          \
-        if ((target) == this && (memberName) == (name)) {                         \
-            (member) = dynamic_cast<Type*>(node);                                 \
-            if (!(member)) ENG_LOG_ASSERTION();                                   \
-            return true;                                                          \
-        }                                                                         \
+    do {                                                                        \
+        if ((target) == this && (memberName) == (name)) {                       \
+            (member) = dynamic_cast<Type*>(node);                               \
+            if (!(member)) ENG_LOG_ASSERTION();                                 \
+            return true;                                                        \
+        }                                                                       \
     } while (0)

@@ -17,9 +17,9 @@ namespace eng {
 namespace {
 // Properties that give a node its content (and often its size) go first, so that "size" and
 // everything else apply on top of them.
-const char* const kContentProperties[] = {"file",       "spriteFrame", "normalFrame", "selectedFrame",
-                                          "disabledFrame", "fontName", "fontSize",    "dimensions",
-                                          "string",     "size"};
+const char* const kContentProperties[] = {"file",          "spriteFrame", "normalFrame", "selectedFrame",
+                                          "disabledFrame", "fontName",    "fontSize",    "dimensions",
+                                          "string",        "size"};
 
 bool isContentProperty(const std::string& name) {
     for (const char* p : kContentProperties)
@@ -43,7 +43,9 @@ SceneFileReader* SceneFileReader::create(NodeLoaderLibrary* library) {
     return reader;
 }
 
-SceneFileReader::~SceneFileReader() { library_->release(); }
+SceneFileReader::~SceneFileReader() {
+    library_->release();
+}
 
 void SceneFileReader::warn(const char* format, ...) {
     char text[1024];
@@ -169,7 +171,8 @@ Node* SceneFileReader::readNode(const Json::Value& object, Node* parent) {
     return node;
 }
 
-void SceneFileReader::applyProperties(NodeLoader* loader, Node* node, Node* parent, const Json::Value& properties) {
+void SceneFileReader::applyProperties(NodeLoader* loader, Node* node, Node* parent,
+                                      const Json::Value& properties) {
     auto apply = [&](const std::string& name) {
         if (!loader->onHandleProperty(node, parent, name, properties[name], this))
             warn("unknown property \"%s\"", name.c_str());
@@ -184,7 +187,8 @@ Ref* SceneFileReader::targetOf(const Json::Value& binding, const char* what) {
     std::string target = binding["target"].isString() ? binding["target"].asString() : "root";
     if (target == "root") return root_;
     if (target == "owner") {
-        if (!owner_) warn("%s %s names the owner as target, but there is none", what, binding["name"].asCString());
+        if (!owner_)
+            warn("%s %s names the owner as target, but there is none", what, binding["name"].asCString());
         return owner_;
     }
     warn("%s %s has an unknown target \"%s\"", what, binding["name"].asCString(), target.c_str());
@@ -200,7 +204,8 @@ void SceneFileReader::bindMember(Node* node, const Json::Value& binding) {
     if (!target) return;
     std::string name = binding["name"].asString();
     bool bound = false;
-    if (auto* a = dynamic_cast<SceneFileMemberAssigner*>(target)) bound = a->onAssignMember(target, name, node);
+    if (auto* a = dynamic_cast<SceneFileMemberAssigner*>(target))
+        bound = a->onAssignMember(target, name, node);
     if (!bound && assigner_) bound = assigner_->onAssignMember(target, name, node);
     if (!bound) warn("member %s was not bound", name.c_str());
 }
@@ -215,7 +220,8 @@ MenuHandler SceneFileReader::resolveMenuItemSelector(const Json::Value& selector
     if (!target) return nullptr;
     std::string name = selector["name"].asString();
     MenuHandler handler;
-    if (auto* r = dynamic_cast<SceneFileSelectorResolver*>(target)) handler = r->onResolveMenuItemSelector(target, name);
+    if (auto* r = dynamic_cast<SceneFileSelectorResolver*>(target))
+        handler = r->onResolveMenuItemSelector(target, name);
     if (!handler && resolver_) handler = resolver_->onResolveMenuItemSelector(target, name);
     if (!handler) warn("no menu handler %s", name.c_str());
     return handler;
@@ -231,7 +237,8 @@ ControlHandler SceneFileReader::resolveControlSelector(const Json::Value& select
     if (!target) return nullptr;
     std::string name = selector["name"].asString();
     ControlHandler handler;
-    if (auto* r = dynamic_cast<SceneFileSelectorResolver*>(target)) handler = r->onResolveControlSelector(target, name);
+    if (auto* r = dynamic_cast<SceneFileSelectorResolver*>(target))
+        handler = r->onResolveControlSelector(target, name);
     if (!handler && resolver_) handler = resolver_->onResolveControlSelector(target, name);
     if (!handler) warn("no control handler %s", name.c_str());
     return handler;

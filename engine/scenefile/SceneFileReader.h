@@ -26,7 +26,8 @@ class SceneFileReader : public Ref {
 public:
     // The reader retains the library; the assigner, resolver and listener must outlive it.
     explicit SceneFileReader(NodeLoaderLibrary* library, SceneFileMemberAssigner* assigner = nullptr,
-                             SceneFileSelectorResolver* resolver = nullptr, SceneFileLoadListener* listener = nullptr);
+                             SceneFileSelectorResolver* resolver = nullptr,
+                             SceneFileLoadListener* listener = nullptr);
     static SceneFileReader* create(NodeLoaderLibrary* library);
     ~SceneFileReader() override;
 

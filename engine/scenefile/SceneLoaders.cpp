@@ -44,18 +44,26 @@ T* as(Node* node, const std::string& property, const char* kind, SceneFileReader
 
 // ---- LayerColor
 
-LayerColorLoader* LayerColorLoader::loader() { return make<LayerColorLoader>(); }
+LayerColorLoader* LayerColorLoader::loader() {
+    return make<LayerColorLoader>();
+}
 
-Node* LayerColorLoader::createNode(Node* parent, SceneFileReader* reader) { return LayerColor::create(); }
+Node* LayerColorLoader::createNode(Node* parent, SceneFileReader* reader) {
+    return LayerColor::create();
+}
 
 // ---- Sprite
 
-SpriteLoader* SpriteLoader::loader() { return make<SpriteLoader>(); }
+SpriteLoader* SpriteLoader::loader() {
+    return make<SpriteLoader>();
+}
 
-Node* SpriteLoader::createNode(Node* parent, SceneFileReader* reader) { return Sprite::create(); }
+Node* SpriteLoader::createNode(Node* parent, SceneFileReader* reader) {
+    return Sprite::create();
+}
 
-bool SpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
-                                    SceneFileReader* reader) {
+bool SpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
+                                    const Json::Value& value, SceneFileReader* reader) {
     if (name == "spriteFrame") {
         auto* sprite = as<Sprite>(node, name, "sprite", reader);
         if (!sprite) return true;
@@ -89,12 +97,16 @@ bool SpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string&
 
 // ---- Label
 
-LabelLoader* LabelLoader::loader() { return make<LabelLoader>(); }
+LabelLoader* LabelLoader::loader() {
+    return make<LabelLoader>();
+}
 
-Node* LabelLoader::createNode(Node* parent, SceneFileReader* reader) { return LabelTTF::create(); }
+Node* LabelLoader::createNode(Node* parent, SceneFileReader* reader) {
+    return LabelTTF::create();
+}
 
-bool LabelLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
-                                   SceneFileReader* reader) {
+bool LabelLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
+                                   const Json::Value& value, SceneFileReader* reader) {
     static const char* const kNames[] = {"string", "fontName", "fontSize", "dimensions", "hAlign", "vAlign"};
     bool mine = false;
     for (const char* n : kNames) mine = mine || name == n;
@@ -104,79 +116,116 @@ bool LabelLoader::onHandleProperty(Node* node, Node* parent, const std::string& 
     std::string text;
     float a = 0, b = 0;
     if (name == "string") {
-        if (readString(value, text)) label->setString(text);
-        else reader->warn("\"string\" wants a text");
+        if (readString(value, text))
+            label->setString(text);
+        else
+            reader->warn("\"string\" wants a text");
     } else if (name == "fontName") {
-        if (readString(value, text)) label->setFontName(text);
-        else reader->warn("\"fontName\" wants a text");
+        if (readString(value, text))
+            label->setFontName(text);
+        else
+            reader->warn("\"fontName\" wants a text");
     } else if (name == "fontSize") {
-        if (readFloat(value, a) && a > 0) label->setFontSize(a);
-        else reader->warn("\"fontSize\" wants a positive number");
+        if (readFloat(value, a) && a > 0)
+            label->setFontSize(a);
+        else
+            reader->warn("\"fontSize\" wants a positive number");
     } else if (name == "dimensions") {
-        if (readPair(value, a, b) && a >= 0 && b >= 0) label->setDimensions(Size(a, b));
-        else reader->warn("\"dimensions\" wants [width, height]");
+        if (readPair(value, a, b) && a >= 0 && b >= 0)
+            label->setDimensions(Size(a, b));
+        else
+            reader->warn("\"dimensions\" wants [width, height]");
     } else if (name == "hAlign") {
         readString(value, text);
-        if (text == "left") label->setHorizontalAlignment(TextHAlignment::LEFT);
-        else if (text == "center") label->setHorizontalAlignment(TextHAlignment::CENTER);
-        else if (text == "right") label->setHorizontalAlignment(TextHAlignment::RIGHT);
-        else reader->warn("\"hAlign\" wants \"left\", \"center\" or \"right\"");
+        if (text == "left")
+            label->setHorizontalAlignment(TextHAlignment::LEFT);
+        else if (text == "center")
+            label->setHorizontalAlignment(TextHAlignment::CENTER);
+        else if (text == "right")
+            label->setHorizontalAlignment(TextHAlignment::RIGHT);
+        else
+            reader->warn("\"hAlign\" wants \"left\", \"center\" or \"right\"");
     } else {
         readString(value, text);
-        if (text == "top") label->setVerticalAlignment(TextVAlignment::TOP);
-        else if (text == "center") label->setVerticalAlignment(TextVAlignment::CENTER);
-        else if (text == "bottom") label->setVerticalAlignment(TextVAlignment::BOTTOM);
-        else reader->warn("\"vAlign\" wants \"top\", \"center\" or \"bottom\"");
+        if (text == "top")
+            label->setVerticalAlignment(TextVAlignment::TOP);
+        else if (text == "center")
+            label->setVerticalAlignment(TextVAlignment::CENTER);
+        else if (text == "bottom")
+            label->setVerticalAlignment(TextVAlignment::BOTTOM);
+        else
+            reader->warn("\"vAlign\" wants \"top\", \"center\" or \"bottom\"");
     }
     return true;
 }
 
 // ---- LabelBMFont
 
-LabelBMFontLoader* LabelBMFontLoader::loader() { return make<LabelBMFontLoader>(); }
+LabelBMFontLoader* LabelBMFontLoader::loader() {
+    return make<LabelBMFontLoader>();
+}
 
-Node* LabelBMFontLoader::createNode(Node* parent, SceneFileReader* reader) { return LabelBMFont::create(); }
+Node* LabelBMFontLoader::createNode(Node* parent, SceneFileReader* reader) {
+    return LabelBMFont::create();
+}
 
-bool LabelBMFontLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
-                                         SceneFileReader* reader) {
-    if (name != "string" && name != "fntFile") return NodeLoader::onHandleProperty(node, parent, name, value, reader);
+bool LabelBMFontLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
+                                         const Json::Value& value, SceneFileReader* reader) {
+    if (name != "string" && name != "fntFile")
+        return NodeLoader::onHandleProperty(node, parent, name, value, reader);
     auto* label = as<LabelBMFont>(node, name, "bitmap-font label", reader);
     std::string text;
     if (!label) return true;
-    if (!readString(value, text)) reader->warn("\"%s\" wants a text", name.c_str());
-    else if (name == "string") label->setString(text);
-    else if (!label->setFntFile(text)) reader->warn("\"fntFile\": cannot load %s", text.c_str());
+    if (!readString(value, text))
+        reader->warn("\"%s\" wants a text", name.c_str());
+    else if (name == "string")
+        label->setString(text);
+    else if (!label->setFntFile(text))
+        reader->warn("\"fntFile\": cannot load %s", text.c_str());
     return true;
 }
 
 // ---- Menu
 
-MenuLoader* MenuLoader::loader() { return make<MenuLoader>(); }
+MenuLoader* MenuLoader::loader() {
+    return make<MenuLoader>();
+}
 
-Node* MenuLoader::createNode(Node* parent, SceneFileReader* reader) { return Menu::create(); }
+Node* MenuLoader::createNode(Node* parent, SceneFileReader* reader) {
+    return Menu::create();
+}
 
 // ---- MenuItemImage
 
-MenuItemImageLoader* MenuItemImageLoader::loader() { return make<MenuItemImageLoader>(); }
+MenuItemImageLoader* MenuItemImageLoader::loader() {
+    return make<MenuItemImageLoader>();
+}
 
-Node* MenuItemImageLoader::createNode(Node* parent, SceneFileReader* reader) { return MenuItemImage::create(); }
+Node* MenuItemImageLoader::createNode(Node* parent, SceneFileReader* reader) {
+    return MenuItemImage::create();
+}
 
-bool MenuItemImageLoader::onHandleProperty(Node* node, Node* parent, const std::string& name, const Json::Value& value,
-                                           SceneFileReader* reader) {
+bool MenuItemImageLoader::onHandleProperty(Node* node, Node* parent, const std::string& name,
+                                           const Json::Value& value, SceneFileReader* reader) {
     if (name == "normalFrame" || name == "selectedFrame" || name == "disabledFrame") {
         auto* item = as<MenuItemSprite>(node, name, "menu item with images", reader);
         if (!item) return true;
         SpriteFrame* frame = frameNamed(value, name.c_str(), reader);
         if (!frame) return true;
-        if (name == "normalFrame") item->setNormalSpriteFrame(frame);
-        else if (name == "selectedFrame") item->setSelectedSpriteFrame(frame);
-        else item->setDisabledSpriteFrame(frame);
+        if (name == "normalFrame")
+            item->setNormalSpriteFrame(frame);
+        else if (name == "selectedFrame")
+            item->setSelectedSpriteFrame(frame);
+        else
+            item->setDisabledSpriteFrame(frame);
     } else if (name == "enabled") {
         auto* item = as<MenuItem>(node, name, "menu item", reader);
         bool flag = true;
         if (!item) return true;
-        if (readBool(value, flag)) item->setEnabled(flag);
-        else reader->warn("\"enabled\" wants true or false");
+        if (readBool(value, flag))
+            item->setEnabled(flag);
+        else
+            reader->warn("\"enabled\" wants true or false");
     } else {
         return NodeLoader::onHandleProperty(node, parent, name, value, reader);
     }

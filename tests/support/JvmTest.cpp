@@ -10,8 +10,8 @@ namespace gftest {
 
 namespace {
 JavaVM* startVm() {
-    std::string classPath = std::string("-Djava.class.path=") + GLYPHFALL_BINARY_DIR "/java/classes:" +
-                            GLYPHFALL_BINARY_DIR "/java/test-classes";
+    std::string classPath = std::string("-Djava.class.path=") +
+                            GLYPHFALL_BINARY_DIR "/java/classes:" + GLYPHFALL_BINARY_DIR "/java/test-classes";
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>("-Xmx64m"), nullptr},

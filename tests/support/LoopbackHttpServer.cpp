@@ -43,7 +43,8 @@ bool sendAll(int fd, const std::string& data) {
 }
 
 std::string response(int code, const char* reason, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()) +
+    return "HTTP/1.1 " + std::to_string(code) + " " + reason +
+           "\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + body;
 }
 
@@ -142,7 +143,8 @@ void LoopbackHttpServer::serve(int fd) {
             out = response(200, "OK", binaryBody());
         } else if (route == "/echo") {
             std::string headers = head.substr(head.find("\r\n") + 2);
-            out = response(200, "OK", method + "\n" + headers + "\n\n" + in.substr(headerEnd + 4, contentLength));
+            out = response(200, "OK",
+                           method + "\n" + headers + "\n\n" + in.substr(headerEnd + 4, contentLength));
         } else if (route == "/slow") {
             while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } else {

@@ -56,7 +56,7 @@ TEST_F(AudioEngineTest, PauseAndResumeOnlyActInTheMatchingState) {
     audio->playBackgroundMusic("a.mp3");
     audio->resumeBackgroundMusic();  // playing, not paused
     audio->pauseBackgroundMusic();
-    audio->pauseBackgroundMusic();   // already paused
+    audio->pauseBackgroundMusic();  // already paused
     audio->stopBackgroundMusic();
     audio->resumeBackgroundMusic();  // stopped music does not come back
     audio->stopBackgroundMusic();    // already stopped
@@ -73,8 +73,8 @@ TEST_F(AudioEngineTest, PlayingAgainReplacesTheTrackAndReleaseDropsTheData) {
     EXPECT_FALSE(rec->musicLoops());
     audio->stopBackgroundMusic(true);
     EXPECT_EQ(rec->musicPath(), "");
-    std::vector<std::string> expected = {"playMusic res/a.mp3 loop", "stopMusic keep", "playMusic res/b.mp3 once",
-                                         "stopMusic release"};
+    std::vector<std::string> expected = {"playMusic res/a.mp3 loop", "stopMusic keep",
+                                         "playMusic res/b.mp3 once", "stopMusic release"};
     EXPECT_EQ(rec->calls(), expected);
 }
 
@@ -151,7 +151,8 @@ void writeWav(const std::string& path) {
     u16(16);
     f.write("data", 4);
     u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.125))));
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.125))));
 }
 
 // Runs on SDL's dummy audio driver (SDL_AUDIODRIVER=dummy in the test environment).

@@ -59,7 +59,8 @@ protected:
         request->setHeaders(headers);
         if (!body.empty()) request->setRequestData(body.data(), body.size());
         Receiver* r = receiver.get();
-        request->setResponseCallback(r, [r](HttpClient* c, HttpResponse* resp) { r->onHttpRequestCompleted(c, resp); });
+        request->setResponseCallback(
+            r, [r](HttpClient* c, HttpResponse* resp) { r->onHttpRequestCompleted(c, resp); });
         HttpClient::getInstance()->send(request);
         return receiver;
     }
@@ -67,7 +68,8 @@ protected:
     // Runs frames until nothing is pending, at most ten seconds.
     void runFramesUntilDelivered() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        while (HttpClient::getInstance()->getPendingCount() > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
             eng::Director::getInstance()->mainLoop();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -97,7 +99,8 @@ TEST_F(HttpClientTest, GetDeliversTheAnswerOnTheGameLoopThreadDuringAFrame) {
 
 TEST_F(HttpClientTest, NotFoundAndRefusedConnectionAreFailures) {
     auto missing = send(server.url("/missing"), "missing");
-    auto refused = send("http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()) + "/ok", "refused");
+    auto refused = send(
+        "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()) + "/ok", "refused");
     runFramesUntilDelivered();
 
     EXPECT_FALSE(missing->succeed);

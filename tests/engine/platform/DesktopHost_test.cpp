@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -68,8 +68,8 @@ TEST(DesktopHost, RunsTheDemoHeadlessThroughAContextLossUntilBack) {
     ASSERT_EQ(host->frame(), DesktopHost::FRAME_OK);
 
     auto* observer = new Observer();
-    NotificationCenter::getInstance()->addObserver(observer, [observer](Ref*) { ++observer->heard; },
-                                                   "event_come_to_foreground");
+    NotificationCenter::getInstance()->addObserver(
+        observer, [observer](Ref*) { ++observer->heard; }, "event_come_to_foreground");
     host->recreateContext();
     ASSERT_EQ(host->frame(), DesktopHost::FRAME_CONTEXT_RECREATED);
     runDemoRendererEntry(360, 640);

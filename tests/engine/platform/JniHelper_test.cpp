@@ -15,9 +15,11 @@ constexpr const char* kProbe = "com/quorvane/test/JniProbe";
 
 std::string callAnswer(int code, const char* argument) {
     JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, kProbe, "answer", "(ILjava/lang/String;)Ljava/lang/String;")) return "<none>";
+    if (!JniHelper::getStaticMethodInfo(info, kProbe, "answer", "(ILjava/lang/String;)Ljava/lang/String;"))
+        return "<none>";
     jstring arg = argument ? JniHelper::newStringUTF(info.env, argument) : nullptr;
-    auto result = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, code, arg));
+    auto result =
+        static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, code, arg));
     std::string text = JniHelper::jstring2string(info.env, result);
     if (arg) info.env->DeleteLocalRef(arg);
     if (result) info.env->DeleteLocalRef(result);
@@ -59,12 +61,15 @@ TEST_F(JniHelperTest, JavaCallsANativeRegisteredInThisProcess) {
     ASSERT_TRUE(gftest::registerNative(kProbe, "nativeReverse", "(Ljava/lang/String;)Ljava/lang/String;",
                                        reinterpret_cast<void*>(&nativeReverse)));
     JniMethodInfo info;
-    ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kProbe, "callNative", "(Ljava/lang/String;)Ljava/lang/String;"));
+    ASSERT_TRUE(
+        JniHelper::getStaticMethodInfo(info, kProbe, "callNative", "(Ljava/lang/String;)Ljava/lang/String;"));
     jstring arg = JniHelper::newStringUTF(info.env, "ab😀");
     auto result = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, arg));
     ASSERT_FALSE(JniHelper::clearException(info.env));
     // Reversed by UTF-16 units, the surrogate pair of the emoji swaps into an unpaired form.
-    EXPECT_EQ(JniHelper::jstring2string(info.env, result), "java(native(\xEF\xBF\xBD\xEF\xBF\xBD" "ba))");
+    EXPECT_EQ(JniHelper::jstring2string(info.env, result),
+              "java(native(\xEF\xBF\xBD\xEF\xBF\xBD"
+              "ba))");
     info.env->DeleteLocalRef(arg);
     info.env->DeleteLocalRef(result);
     info.env->DeleteLocalRef(info.classID);
@@ -88,7 +93,8 @@ TEST_F(JniHelperTest, TextsSurviveTheRoundTripThroughJava) {
     struct Case {
         const char* utf8;
         int javaLength;
-    } cases[] = {{"", 0}, {"plain", 5}, {"h\xC3\xA9llo", 5}, {"\xE6\x97\xA5\xE6\x9C\xAC", 2}, {"\xF0\x9F\x98\x80", 2}};
+    } cases[] = {
+        {"", 0}, {"plain", 5}, {"h\xC3\xA9llo", 5}, {"\xE6\x97\xA5\xE6\x9C\xAC", 2}, {"\xF0\x9F\x98\x80", 2}};
     JNIEnv* env = JniHelper::getEnv();
     JniMethodInfo info;
     ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kProbe, "length", "(Ljava/lang/String;)I"));
@@ -106,10 +112,12 @@ TEST(Utf8ToUtf16, InvalidBytesBecomeReplacementCharacters) {
         std::string in;
         std::u16string out;
     } cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},   // overlong "/"
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong "/"
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
-        {"ok\xE6\x97", u"ok\uFFFD"},     // cut short
+        {"ok\xE6\x97", u"ok\uFFFD"},              // cut short
         {std::string("nul\0in", 6), std::u16string(u"nul\0in", 6)},
     };
     for (const Case& c : cases) EXPECT_EQ(eng::utf8ToUtf16(c.in), c.out);

@@ -35,10 +35,10 @@ TEST(GlyphfallPlay, RunsHeadlessAndWritesScreenshots) {
     if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     std::string output;
-    int status = run(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --headless --frames 30 --size 180x320" +
-                         " --screenshot-every 15 --screenshots " + dir.file("shots") + " --save-dir " +
-                         dir.file("save"),
-                     output);
+    int status = run(
+        std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --headless --frames 30 --size 180x320" +
+            " --screenshot-every 15 --screenshots " + dir.file("shots") + " --save-dir " + dir.file("save"),
+        output);
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("HOST: 30 frames"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("shots/frame-00015.png"))) << output;

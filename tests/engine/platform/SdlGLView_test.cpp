@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <GLES2/gl2.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -119,7 +119,7 @@ TEST_F(SdlGLViewTest, OneTouchScreenFingerIsTheFingerAndOthersAreIgnored) {
     view->handleEvent(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
     view->handleEvent(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));  // a second finger
     SDL_Event synthetic = mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
-    synthetic.button.which = SDL_TOUCH_MOUSEID;                 // the mouse copy of a touch
+    synthetic.button.which = SDL_TOUCH_MOUSEID;  // the mouse copy of a touch
     view->handleEvent(synthetic);
     view->handleEvent(finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
     view->handleEvent(finger(SDL_FINGERMOTION, 7, 0.125f, 0.0f));
@@ -143,7 +143,7 @@ TEST_F(SdlGLViewTest, EscapeAndBackKeysAreBackAndMinimisingIsBackground) {
     EXPECT_TRUE(view->isInBackground());
     view->handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
     view->handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
-    view->handleEvent(mouse(SDL_MOUSEBUTTONUP, 300, 400));      // the cancelled press ends nothing
+    view->handleEvent(mouse(SDL_MOUSEBUTTONUP, 300, 400));  // the cancelled press ends nothing
 
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"back", "back", "began", "cancelled"}));
     EXPECT_EQ(app.events, (std::vector<std::string>{"background", "foreground"}));

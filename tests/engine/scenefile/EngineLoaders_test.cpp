@@ -38,7 +38,8 @@ class EngineLoadersTest : public gftest::GLTest {};
 TEST_F(EngineLoadersTest, BuildsTheEngineKindsAndTheirButtonsWork) {
     std::string red = writePng("red.png", 40, 40, {255, 0, 0, 255});
     std::string blue = writePng("blue.png", 100, 60, {0, 0, 255, 255});
-    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(blue, Rect(0, 0, 100, 60)), "ui/play.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(blue, Rect(0, 0, 100, 60)),
+                                                    "ui/play.png");
 
     auto* loader = new ButtonScreenLoader();
     NodeLoaderLibrary* library = NodeLoaderLibrary::create();
@@ -48,7 +49,8 @@ TEST_F(EngineLoadersTest, BuildsTheEngineKindsAndTheirButtonsWork) {
     SceneFileReader* reader = new SceneFileReader(library);
     Node* root = reader->readNodeGraphFromString(R"({ "root": { "class": "ButtonScreen", "children": [
         { "class": "LayerColor", "properties": { "color": [0, 255, 0], "opacity": 255, "size": [720, 200] } },
-        { "class": "Sprite", "properties": { "file": ")" + red + R"(", "position": [500, 600] } },
+        { "class": "Sprite", "properties": { "file": ")" +
+                                                     red + R"(", "position": [500, 600] } },
         { "class": "Label", "member": { "name": "title" },
           "properties": { "string": "Glyphfall", "fontSize": 30, "position": [360, 1000], "hAlign": "center" } },
         { "class": "Menu", "properties": { "position": [0, 0] }, "children": [
@@ -68,7 +70,8 @@ TEST_F(EngineLoadersTest, BuildsTheEngineKindsAndTheirButtonsWork) {
     EXPECT_GT(screen->title->getContentSize().width, 0);
     ASSERT_NE(screen->play, nullptr);
     EXPECT_EQ(screen->play->getContentSize(), Size(100, 60));
-    EXPECT_TRUE(logContains("SCENEFILE: Buttons.ccbi: node 8: \"spriteFrame\": no sprite frame ui/missing.png"));
+    EXPECT_TRUE(
+        logContains("SCENEFILE: Buttons.ccbi: node 8: \"spriteFrame\": no sprite frame ui/missing.png"));
 
     renderFrame();
     EXPECT_TRUE(gftest::colorNear(pixel(100, 100), {0, 255, 0, 255}));  // the colour layer

@@ -28,7 +28,8 @@ public:
         return nullptr;
     }
     ControlHandler onResolveControlSelector(Ref* target, const std::string& name) override {
-        if (target == this && name == "onControllBtnClick") return [this](Ref*, int event) { controlEvents.push_back(event); };
+        if (target == this && name == "onControllBtnClick")
+            return [this](Ref*, int event) { controlEvents.push_back(event); };
         return nullptr;
     }
     void onNodeLoaded(Node* node, NodeLoader* loader) override {
@@ -219,10 +220,12 @@ TEST_F(SceneFileReaderTest, MalformedFilesGiveNullAndOneClearLine) {
     } cases[] = {
         {"{ \"root\": { \"class\": ", "SCENEFILE: Test.ccbi: not a scene file: * Line 1"},
         {"[1, 2]", "SCENEFILE: Test.ccbi: not a scene file: no \"root\" object"},
-        {"{ \"version\": 2, \"root\": { \"class\": \"Node\" } }", "SCENEFILE: Test.ccbi: unsupported version"},
+        {"{ \"version\": 2, \"root\": { \"class\": \"Node\" } }",
+         "SCENEFILE: Test.ccbi: unsupported version"},
         {"{ \"root\": { \"properties\": {} } }", "SCENEFILE: Test.ccbi: node 1 has no class"},
         {"{ \"root\": { \"class\": \"Nope\" } }", "SCENEFILE: Test.ccbi: node 1: no loader for class Nope"},
-        {"{ \"root\": { \"class\": \"Node\", \"class\": \"Layer\" } }", "SCENEFILE: Test.ccbi: not a scene file"},
+        {"{ \"root\": { \"class\": \"Node\", \"class\": \"Layer\" } }",
+         "SCENEFILE: Test.ccbi: not a scene file"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read(c.json), nullptr) << c.json;
@@ -246,9 +249,10 @@ TEST_F(SceneFileReaderTest, BadChildrenAndPropertiesAreSkippedAndTheRestLoads) {
     EXPECT_EQ(kept->getTag(), Node::INVALID_TAG);
     EXPECT_FLOAT_EQ(kept->getScale(), 0.5f);
     EXPECT_EQ(kept->getOpacity(), 255);
-    for (const char* line : {"node 2 has no class", "node 3: no loader for class Nope", "node 4: \"tag\" wants an integer",
-                             "node 4: \"position\" wants [x, y]", "node 4: \"opacity\" wants 0..255",
-                             "node 4: unknown property \"colour\"", "node 5: no menu handler onItemClick"})
+    for (const char* line :
+         {"node 2 has no class", "node 3: no loader for class Nope", "node 4: \"tag\" wants an integer",
+          "node 4: \"position\" wants [x, y]", "node 4: \"opacity\" wants 0..255",
+          "node 4: unknown property \"colour\"", "node 5: no menu handler onItemClick"})
         EXPECT_TRUE(logContains(line)) << line;
 }
 
