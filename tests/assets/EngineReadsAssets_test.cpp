@@ -1,6 +1,8 @@
 // The engine's own readers accept every generated asset and draw it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AssetNames.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -39,6 +41,43 @@ TEST_F(EngineReadsAssets, EverySheetLoadsWithEveryFrameTheGameAnimates) {
     scene()->addChild(monster);
     renderFrame();
     EXPECT_EQ(pixel(360, 640).a, 255);
+}
+
+// A trimmed frame's pixels land where they were in the untrimmed picture: the sheet's offsets and
+// the renderer agree (y grows upward in the offset).
+TEST_F(EngineReadsAssets, TrimmedFramesDrawWhereTheirPixelsWere) {
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("ui/npc.plist"));
+    for (const char* name : {"npc0001.png", "npc0011.png"}) {
+        SCOPED_TRACE(name);
+        scene()->removeAllChildren();
+        eng::SpriteFrame* frame = cache->findSpriteFrame(name);
+        ASSERT_NE(frame, nullptr);
+        auto* sprite = eng::Sprite::createWithSpriteFrame(frame);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition({100, 100});
+        scene()->addChild(sprite);
+        renderFrame();
+        const eng::Color4B bg = pixel(5, 5);
+        int x0 = 10000, y0 = 10000, x1 = -1, y1 = -1;
+        for (int y = 90; y < 300; ++y) {
+            for (int x = 90; x < 300; ++x) {
+                eng::Color4B p = pixel(x, y);
+                if (p.r != bg.r || p.g != bg.g || p.b != bg.b) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            }
+        }
+        eng::Size full = frame->getOriginalSize();
+        eng::Rect r = frame->getRect();
+        float left = 100 + (full.width - r.size.width) / 2 + frame->getOffset().x;
+        float bottom = 100 + (full.height - r.size.height) / 2 + frame->getOffset().y;
+        // the drawn pixels fill the trimmed rect (its border pixels may be nearly transparent)
+        EXPECT_NEAR(x0, left, 3);
+        EXPECT_NEAR(x1 + 1, left + r.size.width, 3);
+        EXPECT_NEAR(y0, bottom, 3);
+        EXPECT_NEAR(y1 + 1, bottom + r.size.height, 3);
+    }
 }
 
 TEST_F(EngineReadsAssets, EveryPictureDecodes) {
