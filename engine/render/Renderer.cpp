@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+#include "engine/base/Clock.h"
 
 #include "engine/core/core.h"
 #include "engine/platform/GLView.h"
@@ -10,6 +13,7 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/scene.h"
 
 namespace eng {
@@ -61,6 +65,42 @@ void Renderer::drawScene(Scene* scene, const Rect& vp, Size design) {
     if (scene) scene->visit(this, AffineTransform::identity());
     flush();
     finishStats();
+    if (displayStats_) drawStats();
+}
+
+void Renderer::setDisplayStats(bool display) {
+    displayStats_ = display;
+    if (!display && statsLabel_) {
+        statsLabel_->release();
+        statsLabel_ = nullptr;
+    }
+}
+
+void Renderer::drawStats() {
+    double now = Clock::get()->nowSeconds();
+    ++statsFrames_;
+    if (!statsLabel_) {
+        statsLabel_ = LabelTTF::create("", "", 20);
+        if (!statsLabel_) return;
+        statsLabel_->retain();
+        statsLabel_->setAnchorPoint(Vec2());
+        statsLabel_->setPosition(Vec2(4, 4));
+        statsSince_ = now;
+        statsFrames_ = 0;
+    }
+    // The text changes twice a second, not every frame: each change renders a texture.
+    if (now - statsSince_ >= 0.5 || statsLabel_->getString().empty()) {
+        double fps = now > statsSince_ ? statsFrames_ / (now - statsSince_) : 0;
+        char text[96];
+        std::snprintf(text, sizeof text, "draws %u  verts %u  %.1f fps", lastDrawCalls_, lastVertices_, fps);
+        statsLabel_->setString(text);
+        statsSince_ = now;
+        statsFrames_ = 0;
+    }
+    unsigned calls = drawCalls_, verts = vertices_;
+    statsLabel_->visit(this, AffineTransform::identity());
+    flush();
+    drawCalls_ = calls, vertices_ = verts;
 }
 
 void Renderer::ensureBuffers() {

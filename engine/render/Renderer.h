@@ -26,6 +26,7 @@ namespace eng {
 class GLProgram;
 class Scene;
 class GLView;
+class LabelTTF;
 
 class Renderer {
 public:
@@ -85,6 +86,11 @@ public:
     // Ends the current statistics window: its counts become the last frame's.
     void finishStats();
 
+    // Shows the last frame's draw calls, vertices and frames per second in the lower-left
+    // corner (off by default). The counts shown do not include the display itself.
+    void setDisplayStats(bool display);
+    bool isDisplayStats() const { return displayStats_; }
+
     // For measurements: with false, batches are built and counted as usual but never sent to GL,
     // so the engine's own cost of a frame can be told from the driver's.
     void setSubmitToGL(bool submit) { submitToGL_ = submit; }
@@ -97,6 +103,7 @@ private:
     Renderer() = default;
     void ensureBuffers();
     void grow(size_t needed);
+    void drawStats();
 
     struct Target {
         GLint fbo;
@@ -117,6 +124,10 @@ private:
     std::vector<Target> targets_;
     unsigned contextGeneration_ = 1;
     bool submitToGL_ = true;
+    bool displayStats_ = false;
+    LabelTTF* statsLabel_ = nullptr;  // retained while shown
+    double statsSince_ = 0;
+    unsigned statsFrames_ = 0;
     unsigned drawCalls_ = 0, vertices_ = 0;
     unsigned lastDrawCalls_ = 0, lastVertices_ = 0;
 };

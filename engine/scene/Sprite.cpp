@@ -91,6 +91,9 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 void Sprite::setTexture(Texture2D* texture) {
     if (texture == texture_.get()) return;
     texture_ = texture;
+    // A default blend follows the new texture's kind of alpha; a chosen one stays.
+    if (texture && (blend_ == BlendFunc::ALPHA_PREMULTIPLIED || blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED))
+        blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     if (texture && !hasRect_) {
         hasRect_ = true;
         setTextureRect(Rect(Vec2(), texture->getContentSize()));

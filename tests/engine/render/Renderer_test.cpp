@@ -148,6 +148,23 @@ TEST_F(RendererTest, DesignAreaIsScaledOntoASmallerSurfaceWithBorders) {
     EXPECT_TRUE(colorNear(pixel(20 + 49, 100), {0, 0, 0, 255}));
 }
 
+TEST_F(RendererTest, StatisticsDisplayShowsInTheCornerWithoutCountingItself) {
+    auto* renderer = eng::Renderer::getInstance();
+    renderer->setDisplayStats(true);
+    renderFrame();
+    renderer->setDisplayStats(false);
+    EXPECT_EQ(renderer->getDrawCalls(), 0u);
+    auto ink = [&] {
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 200; ++x) n += pixel(x, y).r > 100;
+        return n;
+    };
+    EXPECT_GT(ink(), 50);
+    renderFrame();
+    EXPECT_EQ(ink(), 0);
+}
+
 TEST_F(RendererTest, ReadBackRowsRunFromTheTop) {
     auto* s = eng::Sprite::create(writePng("w.png", 1, 1, {255, 255, 255, 255}));
     s->setAnchorPoint({0, 0});
