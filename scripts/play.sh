@@ -6,5 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev
+# Only what a run needs: the library, the Java side (the launcher script comes with configure)
+# and the generated assets.
+cmake --build --preset dev --target glyphfall glyphfall_java assets
 exec build/dev/bin/glyphfall-play "$@"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -17,6 +18,8 @@ struct HttpClient::Shared {
         HttpRequest* request;  // retained by send(), released on delivery or shutdown
         long connectTimeout;
         long readTimeout;
+        // On the engine's clock, so that tests that drive time also drive timeouts.
+        int64_t deadlineMicros;
     };
 
     std::mutex mutex;
@@ -38,6 +41,8 @@ struct Transfer {
     curl_slist* headers = nullptr;
     HttpResponse* response = nullptr;
     char error[CURL_ERROR_SIZE] = {};
+    int64_t deadlineMicros = 0;
+    long readTimeout = 0;
 };
 
 size_t appendBytes(char* data, size_t size, size_t count, void* out) {
@@ -50,6 +55,8 @@ Transfer* startTransfer(CURLM* multi, const HttpClient::Shared::Job& job) {
     HttpRequest* request = job.request;
     auto* t = new Transfer();
     t->response = new HttpResponse(request);
+    t->deadlineMicros = job.deadlineMicros;
+    t->readTimeout = job.readTimeout;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request->getUrl().c_str());
@@ -168,7 +175,8 @@ void HttpClient::send(HttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->pending.push_back(request);
-        shared_->incoming.push_back({request, connectTimeout_, readTimeout_});
+        int64_t deadline = Clock::get()->nowMicros() + static_cast<int64_t>(readTimeout_) * 1000000;
+        shared_->incoming.push_back({request, connectTimeout_, readTimeout_, deadline});
     }
     curl_multi_wakeup(shared_->multi);
 }
@@ -212,7 +220,21 @@ void HttpClient::workerLoop() {
             freeTransfer(multi, t);
             deliver(shared_, response);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Transfers past their deadline on the engine's clock end as timed out.
+        int64_t now = Clock::get()->nowMicros();
+        for (size_t i = 0; i < running.size();) {
+            Transfer* t = running[i];
+            if (now < t->deadlineMicros) {
+                ++i;
+                continue;
+            }
+            HttpResponse* response = t->response;
+            response->setErrorBuffer("timed out after " + std::to_string(t->readTimeout) + " s");
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            freeTransfer(multi, t);
+            deliver(shared_, response);
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
     }
     // Shutdown: transfers in flight are dropped unanswered.
     for (Transfer* t : running) {

@@ -27,6 +27,8 @@ public:
     void send(HttpRequest* request);
 
     // Seconds; apply to requests sent afterwards. Defaults: 30 to connect, 60 for the whole transfer.
+    // The whole-transfer timeout runs on the engine's clock (eng::Clock) as well as the wall clock,
+    // whichever ends first.
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     int getTimeoutForConnect() const { return connectTimeout_; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }

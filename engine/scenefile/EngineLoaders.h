@@ -28,7 +28,8 @@ public:
     Node* createNode(Node* parent, SceneFileReader* reader) override;
 };
 
-// Sprite: "spriteFrame" (a name in the sprite-frame cache), "file" (an image), "flip" [x, y].
+// Sprite: "spriteFrame" (a name in the sprite-frame cache), "file" (an image), "flip" [x, y],
+// "blend" [source, destination].
 class SpriteLoader : public NodeLoader {
 public:
     static SpriteLoader* loader();

@@ -33,6 +33,26 @@ SpriteFrame* frameNamed(const Json::Value& value, const char* property, SceneFil
     return frame;
 }
 
+// A blend factor by name ("one", "oneMinusSrcAlpha", ...); false for anything else.
+bool blendFactor(const Json::Value& v, GLenum& out) {
+    static const struct {
+        const char* name;
+        GLenum factor;
+    } kFactors[] = {{"zero", GL_ZERO},          {"one", GL_ONE},
+                    {"srcColor", GL_SRC_COLOR}, {"oneMinusSrcColor", GL_ONE_MINUS_SRC_COLOR},
+                    {"srcAlpha", GL_SRC_ALPHA}, {"oneMinusSrcAlpha", GL_ONE_MINUS_SRC_ALPHA},
+                    {"dstAlpha", GL_DST_ALPHA}, {"oneMinusDstAlpha", GL_ONE_MINUS_DST_ALPHA},
+                    {"dstColor", GL_DST_COLOR}, {"oneMinusDstColor", GL_ONE_MINUS_DST_COLOR}};
+    if (!v.isString()) return false;
+    for (const auto& f : kFactors) {
+        if (v.asString() == f.name) {
+            out = f.factor;
+            return true;
+        }
+    }
+    return false;
+}
+
 template <class T>
 T* as(Node* node, const std::string& property, const char* kind, SceneFileReader* reader) {
     auto* t = dynamic_cast<T*>(node);
@@ -89,6 +109,16 @@ bool SpriteLoader::onHandleProperty(Node* node, Node* parent, const std::string&
         } else {
             reader->warn("\"flip\" wants [true|false, true|false]");
         }
+    } else if (name == "blend") {
+        auto* sprite = as<Sprite>(node, name, "sprite", reader);
+        BlendFunc blend;
+        if (!sprite) return true;
+        if (value.isArray() && value.size() == 2 && blendFactor(value[0], blend.src) &&
+            blendFactor(value[1], blend.dst))
+            sprite->setBlendFunc(blend);
+        else
+            reader->warn(
+                "\"blend\" wants [source, destination] factor names, e.g. [\"one\", \"oneMinusSrcAlpha\"]");
     } else {
         return NodeLoader::onHandleProperty(node, parent, name, value, reader);
     }

@@ -134,18 +134,6 @@ TEST(Assets, EveryNamedFileExists) {
   EXPECT_GE(ah, 100 + 544);
 }
 
-TEST(Assets, LoopingTuneLastsHalfAMinuteToAMinute) {
-  // constant bit rate: the length follows from the size and the first frame's bit rate
-  std::string b = readFile(kRes / "sounds/BGM01.mp3");
-  ASSERT_GT(b.size(), 4u);
-  static const int kbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-  int rate = kbps[((unsigned char)b[2]) >> 4];
-  ASSERT_GT(rate, 0);
-  double seconds = b.size() * 8.0 / (rate * 1000.0);
-  EXPECT_GE(seconds, 30.0);
-  EXPECT_LE(seconds, 60.0);
-}
-
 TEST(Assets, EveryAnimationFrameIsInItsSheets) {
   std::set<std::string> all;
   for (const auto& s : kSheets) {

@@ -57,4 +57,65 @@ bool registerNative(const char* classPath, const char* name, const char* signatu
     return ok;
 }
 
+namespace {
+constexpr const char* kRecorder = "com/quorvane/test/RecordingPlatform";
+
+// Calls a static method of the recorder; false (test failure) when it is missing or throws.
+template <class... Args>
+bool callRecorder(const char* name, const char* signature, Args... args) {
+    eng::JniMethodInfo info;
+    if (!jvm() || !eng::JniHelper::getStaticMethodInfo(info, kRecorder, name, signature)) {
+        ADD_FAILURE() << "no " << kRecorder << "." << name;
+        return false;
+    }
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, args...);
+    bool ok = !eng::JniHelper::clearException(info.env);
+    info.env->DeleteLocalRef(info.classID);
+    EXPECT_TRUE(ok) << kRecorder << "." << name << " threw";
+    return ok;
+}
+}  // namespace
+
+RecordingJavaSide::RecordingJavaSide() {
+    callRecorder("install", "()V");
+}
+
+RecordingJavaSide::~RecordingJavaSide() {
+    callRecorder("uninstall", "()V");
+}
+
+std::vector<std::string> RecordingJavaSide::takeCalls() {
+    std::vector<std::string> calls;
+    eng::JniMethodInfo info;
+    if (!jvm() ||
+        !eng::JniHelper::getStaticMethodInfo(info, kRecorder, "takeCalls", "()Ljava/lang/String;")) {
+        ADD_FAILURE() << "no " << kRecorder << ".takeCalls";
+        return calls;
+    }
+    auto text = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID));
+    std::string all = eng::JniHelper::jstring2string(info.env, text);
+    if (text) info.env->DeleteLocalRef(text);
+    info.env->DeleteLocalRef(info.classID);
+    size_t start = 0;
+    while (!all.empty() && start <= all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        calls.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return calls;
+}
+
+void RecordingJavaSide::setAnswer(int code, const std::string& answer) {
+    JNIEnv* env = jniEnv();
+    if (!env) return;
+    jstring text = eng::JniHelper::newStringUTF(env, answer);
+    callRecorder("setAnswer", "(ILjava/lang/String;)V", static_cast<jint>(code), text);
+    env->DeleteLocalRef(text);
+}
+
+void RecordingJavaSide::setWifi(int value) {
+    callRecorder("setWifi", "(I)V", static_cast<jint>(value));
+}
+
 }  // namespace gftest

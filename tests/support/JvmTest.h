@@ -6,6 +6,9 @@
 
 #include <jni.h>
 
+#include <string>
+#include <vector>
+
 namespace gftest {
 
 // The VM, started if needed; the test fails (and null is returned) when it cannot start.
@@ -14,5 +17,27 @@ JavaVM* jvm();
 JNIEnv* jniEnv();
 // Registers one native method of a test class; false (with the Java exception cleared) on failure.
 bool registerNative(const char* classPath, const char* name, const char* signature, void* function);
+
+// For its lifetime, the Java side's static methods (com/quorvane/QuorvaneJniHelper) are carried
+// out by a recorder instead of the desktop platform:
+//   gftest::RecordingJavaSide java;
+//   java.setAnswer(118, "1");
+//   ... native code calls vexa_thirdpartOpt(118, "a.b") ...
+//   EXPECT_EQ(java.takeCalls(), std::vector<std::string>{"thirdpartOpt 118 \"a.b\""});
+// Lines quote texts and show a null Java string as null (see RecordingPlatform.java).
+class RecordingJavaSide {
+public:
+    RecordingJavaSide();
+    ~RecordingJavaSide();
+    RecordingJavaSide(const RecordingJavaSide&) = delete;
+    RecordingJavaSide& operator=(const RecordingJavaSide&) = delete;
+
+    // The calls since the last take, in order.
+    std::vector<std::string> takeCalls();
+    // The answer of the operation channel for `code` (default "").
+    void setAnswer(int code, const std::string& answer);
+    // What isWifi answers (default 1).
+    void setWifi(int value);
+};
 
 }  // namespace gftest

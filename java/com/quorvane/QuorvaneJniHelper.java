@@ -45,37 +45,65 @@ public final class QuorvaneJniHelper {
         }
     }
 
-    // ---- Static methods called by the game (desktop implementations)
+    // ---- Static methods called by the game; each hands over to the installed platform.
+    private static volatile QuorvanePlatform platform = new com.quorvane.desktop.DesktopPlatform();
+
+    /** Installs the platform that carries out the calls (tests install a recording one). */
+    public static void setPlatform(QuorvanePlatform p) {
+        platform = p != null ? p : new com.quorvane.desktop.DesktopPlatform();
+    }
+
+    public static QuorvanePlatform getPlatform() {
+        return platform;
+    }
 
     /** The operation channel: one operation code and one text argument, one text answer. */
     public static String thirdpartOpt(int code, String argument) {
-        return "";
+        return platform.thirdpartOpt(code, argument);
     }
 
-    public static void quorvaneLogEvent(String name, String value) {}
+    public static void quorvaneLogEvent(String name, String value) {
+        platform.quorvaneLogEvent(name, value);
+    }
 
-    public static void onPlayerLoginSucc(String playerId) {}
+    public static void onPlayerLoginSucc(String playerId) {
+        platform.onPlayerLoginSucc(playerId);
+    }
 
-    public static void sendMessageToThirdPart(int kind, String a, String b, String c) {}
+    public static void sendMessageToThirdPart(int kind, String a, String b, String c) {
+        platform.sendMessageToThirdPart(kind, a, b, c);
+    }
 
-    public static void pushLocalNotify(String text, int cancel, int id, int value) {}
+    public static void pushLocalNotify(String text, int cancel, int id, int value) {
+        platform.pushLocalNotify(text, cancel, id, value);
+    }
 
-    public static void closeWeb(int tag) {}
+    public static void closeWeb(int tag) {
+        platform.closeWeb(tag);
+    }
 
-    public static void updateWebUrl(String url, int tag) {}
+    public static void updateWebUrl(String url, int tag) {
+        platform.updateWebUrl(url, tag);
+    }
 
-    /** 1 when the desktop has a network; the desktop always answers 1. */
+    /** Non-zero when a network is there. */
     public static int isWifi() {
-        return 1;
+        return platform.isWifi();
     }
 
-    public static void showWebUrl(String url, int x, int y, int width, int height, int tag) {}
+    public static void showWebUrl(String url, int x, int y, int width, int height, int tag) {
+        platform.showWebUrl(url, x, y, width, height, tag);
+    }
 
-    public static void openExtWebUrl(String url) {}
+    public static void openExtWebUrl(String url) {
+        platform.openExtWebUrl(url);
+    }
 
     public static void exitCurGame() {
-        com.quorvane.desktop.DesktopHost.requestQuit();
+        platform.exitCurGame();
     }
 
-    public static void restartCurGame() {}
+    public static void restartCurGame() {
+        platform.restartCurGame();
+    }
 }

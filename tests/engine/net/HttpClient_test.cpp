@@ -145,13 +145,23 @@ TEST_F(HttpClientTest, TargetIsRetainedUntilItsAnswerArrives) {
     EXPECT_EQ(receiver->getReferenceCount(), whileWaiting - 1);
 }
 
-TEST_F(HttpClientTest, ReadTimeoutEndsAStalledRequest) {
-    HttpClient::getInstance()->setTimeoutForRead(1);
+TEST_F(HttpClientTest, ReadTimeoutOnTheEngineClockEndsAStalledRequest) {
+    eng::ManualClock clock(1'000'000'000);
+    eng::Clock::set(&clock);
+    HttpClient::getInstance()->setTimeoutForRead(30);
     auto receiver = send(server.url("/slow"), "slow");
+    for (int i = 0; i < 20; ++i) {
+        eng::Director::getInstance()->mainLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(receiver->calls, 0);
+    clock.advance(31);
     runFramesUntilDelivered();
+    eng::Clock::set(nullptr);
     EXPECT_EQ(receiver->calls, 1);
     EXPECT_FALSE(receiver->succeed);
     EXPECT_EQ(receiver->code, 0);
+    EXPECT_EQ(receiver->error, "timed out after 30 s");
 }
 
 TEST_F(HttpClientTest, ShutdownWithRequestsInFlightReleasesThemUnanswered) {

@@ -176,3 +176,49 @@ TEST_F(JniHelperTest, LoadEntryKeepsTheVmAndAsksForJni14) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Java side's static methods, called the way the game's wrappers call them.
+std::string callThirdpartOpt(int code, const char* argument) {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, "com/quorvane/QuorvaneJniHelper", "thirdpartOpt",
+                                        "(ILjava/lang/String;)Ljava/lang/String;"))
+        return "<none>";
+    jstring arg = argument ? JniHelper::newStringUTF(info.env, argument) : nullptr;
+    auto result =
+        static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, code, arg));
+    std::string text = JniHelper::jstring2string(info.env, result);
+    if (arg) info.env->DeleteLocalRef(arg);
+    if (result) info.env->DeleteLocalRef(result);
+    info.env->DeleteLocalRef(info.classID);
+    return text;
+}
+
+int callIsWifi() {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, "com/quorvane/QuorvaneJniHelper", "isWifi", "()I")) return -1;
+    int value = info.env->CallStaticIntMethod(info.classID, info.methodID);
+    info.env->DeleteLocalRef(info.classID);
+    return value;
+}
+
+TEST_F(JniHelperTest, RecordingJavaSideSeesTheCallsAndGivesTheAnswers) {
+    {
+        gftest::RecordingJavaSide java;
+        java.setAnswer(119, "a.b;100;http://127.0.0.1/a.jpg;http://127.0.0.1/");
+        java.setWifi(0);
+        EXPECT_EQ(callThirdpartOpt(119, ""), "a.b;100;http://127.0.0.1/a.jpg;http://127.0.0.1/");
+        EXPECT_EQ(callThirdpartOpt(302, "lb:1234"), "");
+        EXPECT_EQ(callThirdpartOpt(1, nullptr), "");
+        EXPECT_EQ(callIsWifi(), 0);
+        EXPECT_EQ(java.takeCalls(),
+                  (std::vector<std::string>{"thirdpartOpt 119 \"\"", "thirdpartOpt 302 \"lb:1234\"",
+                                            "thirdpartOpt 1 null", "isWifi"}));
+        EXPECT_TRUE(java.takeCalls().empty());
+    }
+    // Afterwards the desktop platform answers again.
+    EXPECT_EQ(callIsWifi(), 1);
+}
+
+}  // namespace

@@ -58,7 +58,9 @@ TEST_F(EngineLoadersTest, BuildsTheEngineKindsAndTheirButtonsWork) {
             "properties": { "normalFrame": "ui/play.png", "position": [200, 700], "tag": 1 } },
           { "class": "MenuItemImage", "selector": { "name": "onItemClick" },
             "properties": { "normalFrame": "ui/play.png", "position": [200, 400], "tag": 2, "enabled": false } } ] },
-        { "class": "Sprite", "properties": { "spriteFrame": "ui/missing.png" } } ] } })",
+        { "class": "Sprite", "properties": { "spriteFrame": "ui/missing.png" } },
+        { "class": "Sprite", "properties": { "blend": ["srcAlpha", "one"], "flip": [true, false], "tag": 50 } },
+        { "class": "Sprite", "properties": { "blend": ["one", "half"] } } ] } })",
                                                  "Buttons.ccbi");
     reader->release();
     auto* screen = dynamic_cast<ButtonScreen*>(root);
@@ -72,6 +74,12 @@ TEST_F(EngineLoadersTest, BuildsTheEngineKindsAndTheirButtonsWork) {
     EXPECT_EQ(screen->play->getContentSize(), Size(100, 60));
     EXPECT_TRUE(
         logContains("SCENEFILE: Buttons.ccbi: node 8: \"spriteFrame\": no sprite frame ui/missing.png"));
+
+    auto* additive = dynamic_cast<Sprite*>(screen->getChildByTag(50));
+    ASSERT_NE(additive, nullptr);
+    EXPECT_EQ(additive->getBlendFunc(), (BlendFunc{GL_SRC_ALPHA, GL_ONE}));
+    EXPECT_TRUE(additive->isFlipX());
+    EXPECT_TRUE(logContains("node 10: \"blend\" wants [source, destination]"));
 
     renderFrame();
     EXPECT_TRUE(gftest::colorNear(pixel(100, 100), {0, 255, 0, 255}));  // the colour layer
