@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <random>
@@ -129,9 +129,13 @@ void runEngine(benchmark::State& state, bool submit) {
     eng::AutoreleasePool::getInstance()->drain();
 }
 
-void BM_EngineSprites(benchmark::State& state) { runEngine(state, true); }
+void BM_EngineSprites(benchmark::State& state) {
+    runEngine(state, true);
+}
 // The engine's own share: the same frames with the batches built but not sent to GL.
-void BM_EngineSpritesWithoutGL(benchmark::State& state) { runEngine(state, false); }
+void BM_EngineSpritesWithoutGL(benchmark::State& state) {
+    runEngine(state, false);
+}
 
 void BM_SDLRenderer(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
@@ -141,7 +145,8 @@ void BM_SDLRenderer(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("bunnymark", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("bunnymark", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer) {
         state.SkipWithError(SDL_GetError());
@@ -153,7 +158,8 @@ void BM_SDLRenderer(benchmark::State& state) {
     SDL_GetRendererInfo(renderer, &info);
     state.SetLabel(info.name);
     std::vector<unsigned char> px = bunnyPixels();
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kBunnyW, kBunnyH);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kBunnyW, kBunnyH);
     SDL_UpdateTexture(texture, nullptr, px.data(), kBunnyW * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     std::vector<Bunny> bunnies = makeBunnies(static_cast<int>(state.range(0)));

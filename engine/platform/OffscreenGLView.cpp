@@ -18,8 +18,8 @@ EGLDisplay sharedDisplay() {
         EGLDisplay d = EGL_NO_DISPLAY;
         const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (ext && std::strstr(ext, "EGL_MESA_platform_surfaceless")) {
-            auto getPlatformDisplay =
-                reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+            auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+                eglGetProcAddress("eglGetPlatformDisplayEXT"));
             if (getPlatformDisplay)
                 d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         }
@@ -50,11 +50,23 @@ OffscreenGLView* OffscreenGLView::create(int width, int height) {
     return view;
 }
 
-OffscreenGLView::~OffscreenGLView() { end(); }
+OffscreenGLView::~OffscreenGLView() {
+    end();
+}
 
 bool OffscreenGLView::createContext() {
-    const EGLint attribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    const EGLint attribs[] = {EGL_SURFACE_TYPE,
+                              EGL_PBUFFER_BIT,
+                              EGL_RENDERABLE_TYPE,
+                              EGL_OPENGL_ES2_BIT,
+                              EGL_RED_SIZE,
+                              8,
+                              EGL_GREEN_SIZE,
+                              8,
+                              EGL_BLUE_SIZE,
+                              8,
+                              EGL_ALPHA_SIZE,
+                              8,
                               EGL_NONE};
     EGLint n = 0;
     if (!eglChooseConfig(display_, attribs, &config_, 1, &n) || n < 1) {
@@ -95,7 +107,8 @@ void OffscreenGLView::swapBuffers() {
 
 void OffscreenGLView::end() {
     if (display_ == EGL_NO_DISPLAY) return;
-    if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglGetCurrentContext() == context_)
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
     surface_ = EGL_NO_SURFACE;

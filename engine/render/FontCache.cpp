@@ -94,7 +94,8 @@ int textWidth(TTF_Font* font, const std::u32string& text) {
 }
 
 // Greedy line breaking of one paragraph at maxWidth pixels.
-void wrapParagraph(TTF_Font* font, const std::u32string& para, int maxWidth, std::vector<std::u32string>& lines) {
+void wrapParagraph(TTF_Font* font, const std::u32string& para, int maxWidth,
+                   std::vector<std::u32string>& lines) {
     if (maxWidth <= 0 || textWidth(font, para) <= maxWidth) {
         lines.push_back(para);
         return;
@@ -250,7 +251,8 @@ Image* FontCache::renderText(const std::string& utf8, const std::string& fontNam
     std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4, 0);
     for (const auto& line : lines) {
         std::string s = encodeUtf8(line);
-        SDL_Surface* glyphs = s.empty() ? nullptr : TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* glyphs =
+            s.empty() ? nullptr : TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
         SDL_Surface* rgba = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (glyphs) SDL_FreeSurface(glyphs);
         if (rgba) {
@@ -261,7 +263,8 @@ Image* FontCache::renderText(const std::string& utf8, const std::string& fontNam
             for (int row = 0; row < rgba->h; ++row) {
                 int ty = y + row;
                 if (ty < 0 || ty >= height) continue;
-                const unsigned char* src = static_cast<const unsigned char*>(rgba->pixels) + row * rgba->pitch;
+                const unsigned char* src =
+                    static_cast<const unsigned char*>(rgba->pixels) + row * rgba->pitch;
                 for (int col = 0; col < rgba->w; ++col) {
                     int tx = x + col;
                     if (tx < 0 || tx >= width) continue;

@@ -17,7 +17,9 @@ std::unordered_set<GLProgram*>& livePrograms() {
 
 }  // namespace
 
-GLProgram::GLProgram() { livePrograms().insert(this); }
+GLProgram::GLProgram() {
+    livePrograms().insert(this);
+}
 
 GLProgram::~GLProgram() {
     livePrograms().erase(this);
@@ -59,8 +61,7 @@ GLuint GLProgram::compile(GLenum type, const std::string& source) {
         char buf[1024] = {};
         glGetShaderInfoLog(shader, sizeof buf, nullptr, buf);
         log_ = buf;
-        log("SHADER: %s shader failed to compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-            buf);
+        log("SHADER: %s shader failed to compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment", buf);
         glDeleteShader(shader);
         return 0;
     }
@@ -122,7 +123,9 @@ void GLProgram::updateUniforms() {
     setUniformLocationWith1i(uSampler_, 0);
 }
 
-void GLProgram::use() { GLStateCache::useProgram(program_); }
+void GLProgram::use() {
+    GLStateCache::useProgram(program_);
+}
 
 void GLProgram::setUniformsForBuiltins() {
     if (uMVP_ < 0) return;

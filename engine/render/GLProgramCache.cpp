@@ -48,7 +48,9 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
         programs_.erase(key);
 }
 
-void GLProgramCache::removeGLProgram(const std::string& key) { programs_.erase(key); }
+void GLProgramCache::removeGLProgram(const std::string& key) {
+    programs_.erase(key);
+}
 
 void GLProgramCache::loadDefaultGLPrograms() {
     defaultsLoaded_ = true;

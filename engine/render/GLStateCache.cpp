@@ -84,7 +84,11 @@ void GLStateCache::enableVertexAttribs(uint32_t flags) {
     state.attribs = flags;
 }
 
-GLuint GLStateCache::currentProgram() { return state.program; }
-GLuint GLStateCache::currentTexture() { return state.texture; }
+GLuint GLStateCache::currentProgram() {
+    return state.program;
+}
+GLuint GLStateCache::currentTexture() {
+    return state.texture;
+}
 
 }  // namespace eng

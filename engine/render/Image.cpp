@@ -66,11 +66,20 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
     // A named format takes only data of that format (SDL_image itself would detect any).
     bool matches = true;
     switch (format) {
-        case Format::PNG: matches = IMG_isPNG(rw); break;
-        case Format::JPG: matches = IMG_isJPG(rw); break;
-        case Format::TIFF: matches = IMG_isTIF(rw); break;
-        case Format::WEBP: matches = IMG_isWEBP(rw); break;
-        default: break;
+        case Format::PNG:
+            matches = IMG_isPNG(rw);
+            break;
+        case Format::JPG:
+            matches = IMG_isJPG(rw);
+            break;
+        case Format::TIFF:
+            matches = IMG_isTIF(rw);
+            break;
+        case Format::WEBP:
+            matches = IMG_isWEBP(rw);
+            break;
+        default:
+            break;
     }
     SDL_Surface* surface = matches ? IMG_Load_RW(rw, 0) : nullptr;
     SDL_RWclose(rw);
@@ -122,7 +131,8 @@ void Image::unpremultiplyAlpha() {
     for (size_t i = 0; i + 3 < data_.size(); i += 4) {
         unsigned a = data_[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int k = 0; k < 3; ++k) data_[i + k] = static_cast<unsigned char>(std::min(255u, (data_[i + k] * 255u + a / 2) / a));
+        for (int k = 0; k < 3; ++k)
+            data_[i + k] = static_cast<unsigned char>(std::min(255u, (data_[i + k] * 255u + a / 2) / a));
     }
     premultiplied_ = false;
 }

@@ -32,9 +32,9 @@ inline constexpr BlendFunc BlendFunc::DISABLE{GL_ONE, GL_ZERO};
 
 // One batched vertex in world (design) coordinates: 20 bytes.
 struct V2F_C4B_T2F {
-    float x, y;      // position
-    Color4B color;   // premultiplied by opacity when the texture is premultiplied
-    float u, v;      // texture coordinate, v = 0 at the top row of the texture
+    float x, y;     // position
+    Color4B color;  // premultiplied by opacity when the texture is premultiplied
+    float u, v;     // texture coordinate, v = 0 at the top row of the texture
 };
 static_assert(sizeof(V2F_C4B_T2F) == 20);
 

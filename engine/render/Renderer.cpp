@@ -164,8 +164,8 @@ void Renderer::flush() {
 
     // Bound directly, not through the state cache: custom draw code binds its own buffers.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_ * sizeof(V2F_C4B_T2F_Quad)), quads_.get(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_ * sizeof(V2F_C4B_T2F_Quad)),
+                 quads_.get(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const GLsizei stride = sizeof(V2F_C4B_T2F);
     size_t total = quadCount_;
@@ -173,7 +173,9 @@ void Renderer::flush() {
         size_t n = std::min<size_t>(kMaxQuadsPerDraw, total - first);
         // Offsets into the bound buffer, passed as pointers the GL way.
         size_t base = first * sizeof(V2F_C4B_T2F_Quad);
-        auto at = [base](size_t offset) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset)); };
+        auto at = [base](size_t offset) {
+            return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset));
+        };
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(V2F_C4B_T2F, x)));
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,

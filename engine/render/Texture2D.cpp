@@ -27,7 +27,9 @@ std::vector<unsigned char> premultiplied(const Image* image) {
 
 }  // namespace
 
-Texture2D::Texture2D() { liveTextures().insert(this); }
+Texture2D::Texture2D() {
+    liveTextures().insert(this);
+}
 
 Texture2D::~Texture2D() {
     liveTextures().erase(this);

@@ -77,8 +77,12 @@ void TextureCache::removeUnusedTextures() {
         it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
-void TextureCache::reloadAllTextures() { Texture2D::reloadAll(); }
+void TextureCache::reloadAllTextures() {
+    Texture2D::reloadAll();
+}
 
 }  // namespace eng

@@ -40,7 +40,8 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    if (sprite_ && originalFrame_ && animation_->getRestoreOriginalFrame()) sprite_->setDisplayFrame(originalFrame_.get());
+    if (sprite_ && originalFrame_ && animation_->getRestoreOriginalFrame())
+        sprite_->setDisplayFrame(originalFrame_.get());
     originalFrame_ = nullptr;
     sprite_ = nullptr;
     ActionInterval::stop();

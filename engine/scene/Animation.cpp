@@ -69,6 +69,8 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
     return it == animations_.end() ? nullptr : it->second.get();
 }
 
-void AnimationCache::removeAnimation(const std::string& name) { animations_.erase(name); }
+void AnimationCache::removeAnimation(const std::string& name) {
+    animations_.erase(name);
+}
 
 }  // namespace eng

@@ -36,7 +36,9 @@ public:
     unsigned getLoops() const { return loops_; }
     void setLoops(unsigned loops) { loops_ = loops; }
     // Frames x delay x loops, in seconds.
-    float getDuration() const { return static_cast<float>(frames_.size()) * delayPerUnit_ * static_cast<float>(loops_); }
+    float getDuration() const {
+        return static_cast<float>(frames_.size()) * delayPerUnit_ * static_cast<float>(loops_);
+    }
 
 private:
     Animation() = default;

@@ -79,8 +79,8 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
     return config;
 }
 
-BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text, const std::string& directory,
-                                                         std::string& error) {
+BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text,
+                                                         const std::string& directory, std::string& error) {
     auto* config = new BMFontConfiguration();
     config->autorelease();
     std::istringstream in(text);
@@ -94,7 +94,8 @@ BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text
             auto p = readPairs(line, sp);
             config->lineHeight_ = num(p, "lineHeight");
             config->base_ = num(p, "base");
-            if (num(p, "pages") > 1) log("BMFONT: only the first of %g pages is used", static_cast<double>(num(p, "pages")));
+            if (num(p, "pages") > 1)
+                log("BMFONT: only the first of %g pages is used", static_cast<double>(num(p, "pages")));
             sawCommon = true;
         } else if (tag == "page") {
             auto p = readPairs(line, sp);
@@ -113,7 +114,8 @@ BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text
             auto p = readPairs(line, sp);
             long first = codePoint(p, "first"), second = codePoint(p, "second");
             if (first < 0 || second < 0) continue;
-            config->kernings_[(static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second)] = num(p, "amount");
+            config->kernings_[(static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second)] =
+                num(p, "amount");
         }
     }
     if (!sawCommon || config->atlasName_.empty()) {
@@ -123,7 +125,9 @@ BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text
     return config;
 }
 
-void BMFontConfiguration::purgeCachedData() { cache().clear(); }
+void BMFontConfiguration::purgeCachedData() {
+    cache().clear();
+}
 
 const BMFontGlyph* BMFontConfiguration::glyph(char32_t id) const {
     auto it = glyphs_.find(id);

@@ -70,7 +70,8 @@ bool LabelBMFont::setFntFile(const std::string& fntFile) {
     fntFile_ = fntFile;
     config_ = config;
     texture_ = texture;
-    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                              : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     layout();
     return true;
 }
@@ -141,7 +142,8 @@ void LabelBMFont::layout() {
     float height = lineHeight * static_cast<float>(lines.size());
     setContentSize(Size(boxWidth, height));
 
-    float texW = static_cast<float>(texture_->getPixelsWide()), texH = static_cast<float>(texture_->getPixelsHigh());
+    float texW = static_cast<float>(texture_->getPixelsWide()),
+          texH = static_cast<float>(texture_->getPixelsHigh());
     for (size_t l = 0; l < lines.size(); ++l) {
         const std::u32string& line = lines[l];
         float x = 0;
@@ -173,8 +175,8 @@ void LabelBMFont::layout() {
 void LabelBMFont::draw(Renderer* renderer, const AffineTransform& t) {
     if (quads_.empty() || !texture_ || !program_) return;
     Color4B color = vertexColorOf(this, texture_->hasPremultipliedAlpha());
-    V2F_C4B_T2F_Quad* out = renderer->addQuads(texture_->getName(), program_.get(), blend_,
-                                               static_cast<int>(quads_.size()));
+    V2F_C4B_T2F_Quad* out =
+        renderer->addQuads(texture_->getName(), program_.get(), blend_, static_cast<int>(quads_.size()));
     for (const V2F_C4B_T2F_Quad& q : quads_) {
         const V2F_C4B_T2F* in = &q.bl;
         V2F_C4B_T2F* o = &out->bl;

@@ -17,7 +17,9 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     return label;
 }
 
-bool LabelTTF::init() { return initWithString("", "", 12); }
+bool LabelTTF::init() {
+    return initWithString("", "", 12);
+}
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
                               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {

@@ -16,7 +16,9 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     return menu;
 }
 
-Menu* Menu::createWithItem(MenuItem* item) { return create({item}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return create({item});
+}
 
 Menu* Menu::createWithArray(Array* items) {
     Menu* menu = create();
@@ -26,7 +28,9 @@ Menu* Menu::createWithArray(Array* items) {
     return menu;
 }
 
-bool Menu::init() { return initWithItems({}); }
+bool Menu::init() {
+    return initWithItems({});
+}
 
 bool Menu::initWithItems(std::initializer_list<MenuItem*> items) {
     if (!Layer::init()) return false;

@@ -26,7 +26,9 @@ void MenuItem::setTarget(Ref* target, MenuHandler handler) {
     handler_ = std::move(handler);
 }
 
-Rect MenuItem::rect() const { return getBoundingBox(); }
+Rect MenuItem::rect() const {
+    return getBoundingBox();
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !handler_) return;
@@ -164,7 +166,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 
 bool MenuItemImage::initWithNormalImage(const std::string& normal, const std::string& selected,
                                         const std::string& disabled, Ref* target, MenuHandler handler) {
-    auto image = [](const std::string& file) -> Node* { return file.empty() ? nullptr : Sprite::create(file); };
+    auto image = [](const std::string& file) -> Node* {
+        return file.empty() ? nullptr : Sprite::create(file);
+    };
     return initWithNormalSprite(image(normal), image(selected), image(disabled), target, std::move(handler));
 }
 

@@ -50,8 +50,8 @@ protected:
 class MenuItemSprite : public MenuItem {
 public:
     ENG_CREATE_FUNC(MenuItemSprite)
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr, Ref* target = nullptr,
-                                  MenuHandler handler = nullptr);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
+                                  Ref* target = nullptr, MenuHandler handler = nullptr);
 
     bool init() override { return initWithNormalSprite(nullptr, nullptr, nullptr, nullptr, nullptr); }
     bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target, MenuHandler handler);
@@ -99,8 +99,8 @@ public:
     }
 
     bool init() override { return initWithNormalImage("", "", "", nullptr, nullptr); }
-    bool initWithNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled,
-                             Ref* target, MenuHandler handler);
+    bool initWithNormalImage(const std::string& normal, const std::string& selected,
+                             const std::string& disabled, Ref* target, MenuHandler handler);
 
 protected:
     MenuItemImage() = default;

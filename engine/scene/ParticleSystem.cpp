@@ -168,7 +168,8 @@ bool ParticleSystem::configure(const PlistValue& d, const std::string& directory
         const PlistValue* v = d.get(key);
         return v ? static_cast<GLenum>(v->asInt(0, 0xFFFF, static_cast<int>(fallback))) : fallback;
     };
-    blend_ = BlendFunc{glEnum("blendFuncSource", GL_ONE), glEnum("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA)};
+    blend_ =
+        BlendFunc{glEnum("blendFuncSource", GL_ONE), glEnum("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA)};
     gravity_ = Vec2(num("gravityx"), num("gravityy"));
     speed_ = num("speed");
     speedVar_ = num("speedVariance");
@@ -207,7 +208,8 @@ bool ParticleSystem::configure(const PlistValue& d, const std::string& directory
         std::vector<unsigned char> bytes = inflateMaybe(base64Decode(data->asString()));
         Image* image = Image::create();
         if (!bytes.empty() && image->initWithImageData(bytes.data(), bytes.size()))
-            texture = TextureCache::getInstance()->addImage(image, name.empty() ? directory + "#particle" : name);
+            texture =
+                TextureCache::getInstance()->addImage(image, name.empty() ? directory + "#particle" : name);
         else
             log("PARTICLE: embedded texture \"%s\" cannot be decoded", name.c_str());
     }
@@ -216,7 +218,9 @@ bool ParticleSystem::configure(const PlistValue& d, const std::string& directory
     return true;
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) { texture_ = texture; }
+void ParticleSystem::setTexture(Texture2D* texture) {
+    texture_ = texture;
+}
 
 void ParticleSystem::setTotalParticles(int count) {
     total_ = std::max(0, count);
@@ -248,10 +252,13 @@ void ParticleSystem::emit() {
     p.startY = start.y;
 
     auto clamp01 = [](float v) { return std::clamp(v, 0.f, 1.f); };
-    Color4F s{clamp01(startColor_.r + startColorVar_.r * rand11()), clamp01(startColor_.g + startColorVar_.g * rand11()),
-              clamp01(startColor_.b + startColorVar_.b * rand11()), clamp01(startColor_.a + startColorVar_.a * rand11())};
-    Color4F e{clamp01(endColor_.r + endColorVar_.r * rand11()), clamp01(endColor_.g + endColorVar_.g * rand11()),
-              clamp01(endColor_.b + endColorVar_.b * rand11()), clamp01(endColor_.a + endColorVar_.a * rand11())};
+    Color4F s{clamp01(startColor_.r + startColorVar_.r * rand11()),
+              clamp01(startColor_.g + startColorVar_.g * rand11()),
+              clamp01(startColor_.b + startColorVar_.b * rand11()),
+              clamp01(startColor_.a + startColorVar_.a * rand11())};
+    Color4F e{
+        clamp01(endColor_.r + endColorVar_.r * rand11()), clamp01(endColor_.g + endColorVar_.g * rand11()),
+        clamp01(endColor_.b + endColorVar_.b * rand11()), clamp01(endColor_.a + endColorVar_.a * rand11())};
     float inv = p.timeToLive > 0 ? 1.f / p.timeToLive : 0.f;
     p.r = s.r, p.g = s.g, p.b = s.b, p.a = s.a;
     p.dr = (e.r - s.r) * inv, p.dg = (e.g - s.g) * inv, p.db = (e.b - s.b) * inv, p.da = (e.a - s.a) * inv;
@@ -342,8 +349,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
     // FREE particles are placed in world space; the others in the system's space.
     AffineTransform t = positionType_ == PositionType::FREE ? AffineTransform::identity() : world;
     Vec2 here = positionType_ == PositionType::FREE ? convertToWorldSpace(Vec2()) : getPosition();
-    V2F_C4B_T2F_Quad* out = renderer->addQuads(texture_->getName(), program_.get(), blend,
-                                               static_cast<int>(particles_.size()));
+    V2F_C4B_T2F_Quad* out =
+        renderer->addQuads(texture_->getName(), program_.get(), blend, static_cast<int>(particles_.size()));
     for (const Particle& p : particles_) {
         float cx = p.x, cy = p.y;
         if (positionType_ == PositionType::FREE) {

@@ -69,7 +69,8 @@ std::string PlistValue::asString() const {
     switch (type) {
         case Type::STRING:
         case Type::DATA:
-        case Type::DATE: return text;
+        case Type::DATE:
+            return text;
         case Type::INTEGER:
         case Type::REAL:
         case Type::BOOL: {
@@ -77,7 +78,8 @@ std::string PlistValue::asString() const {
             std::snprintf(buf, sizeof buf, "%.17g", number);
             return buf;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -85,13 +87,15 @@ double PlistValue::asNumber(double fallback) const {
     switch (type) {
         case Type::INTEGER:
         case Type::REAL:
-        case Type::BOOL: return number;
+        case Type::BOOL:
+            return number;
         case Type::STRING: {
             char* end = nullptr;
             double v = std::strtod(text.c_str(), &end);
             return end == text.c_str() ? fallback : v;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
@@ -119,7 +123,8 @@ bool parsePlist(const char* data, size_t length, PlistValue& root, std::string& 
         error = "no <plist> element";
         return false;
     }
-    pugi::xml_node top = plist.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+    pugi::xml_node top =
+        plist.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     if (!top) {
         error = "empty <plist>";
         return false;

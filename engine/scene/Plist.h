@@ -12,7 +12,7 @@ struct PlistValue {
     enum class Type { NONE, STRING, INTEGER, REAL, BOOL, DATA, DATE, DICT, ARRAY };
 
     Type type = Type::NONE;
-    std::string text;  // string, data (base64 text as written), date
+    std::string text;   // string, data (base64 text as written), date
     double number = 0;  // integer, real, bool (0/1)
     std::map<std::string, PlistValue> dict;
     std::vector<PlistValue> array;

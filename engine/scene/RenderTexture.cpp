@@ -16,7 +16,8 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture::~RenderTexture() {
-    if (fbo_ && fboGeneration_ == Renderer::getInstance()->getContextGeneration()) glDeleteFramebuffers(1, &fbo_);
+    if (fbo_ && fboGeneration_ == Renderer::getInstance()->getContextGeneration())
+        glDeleteFramebuffers(1, &fbo_);
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height) {

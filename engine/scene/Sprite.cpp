@@ -46,7 +46,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return make([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect(), false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init()) return false;
@@ -93,7 +95,8 @@ void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
     // A default blend follows the new texture's kind of alpha; a chosen one stays.
     if (texture && (blend_ == BlendFunc::ALPHA_PREMULTIPLIED || blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED))
-        blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                  : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     if (texture && !hasRect_) {
         hasRect_ = true;
         setTextureRect(Rect(Vec2(), texture->getContentSize()));
@@ -115,7 +118,8 @@ void Sprite::updatePositions() {
     Vec2 rel = unflippedOffset_;
     if (flipX_) rel.x = -rel.x;
     if (flipY_) rel.y = -rel.y;
-    offsetPosition_ = Vec2(rel.x + (size.width - rect_.size.width) / 2, rel.y + (size.height - rect_.size.height) / 2);
+    offsetPosition_ =
+        Vec2(rel.x + (size.width - rect_.size.width) / 2, rel.y + (size.height - rect_.size.height) / 2);
     float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
     float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
     quad_.bl.x = x1, quad_.bl.y = y1;
@@ -126,7 +130,8 @@ void Sprite::updatePositions() {
 
 void Sprite::updateTexCoords() {
     if (!texture_) return;
-    float w = static_cast<float>(texture_->getPixelsWide()), h = static_cast<float>(texture_->getPixelsHigh());
+    float w = static_cast<float>(texture_->getPixelsWide()),
+          h = static_cast<float>(texture_->getPixelsHigh());
     const Rect& r = rect_;
     if (rectRotated_) {
         // Stored turned 90 degrees clockwise: the picture's width runs down the texture.
@@ -173,7 +178,8 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 SpriteFrame* Sprite::displayFrame() {
     if (frame_ && isFrameDisplayed(frame_.get())) return frame_.get();
     if (!texture_) return nullptr;
-    frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, unflippedOffset_, getContentSize());
+    frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, unflippedOffset_,
+                                            getContentSize());
     return frame_.get();
 }
 
@@ -192,7 +198,9 @@ void Sprite::setFlipY(bool flip) {
 }
 
 void Sprite::setShaderProgram(GLProgram* program) {
-    program_ = program ? program : GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    program_ = program
+                   ? program
+                   : GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& t) {

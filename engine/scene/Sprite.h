@@ -32,7 +32,9 @@ public:
     // The designated initialiser; a null texture gives an empty sprite.
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
     bool initWithTexture(Texture2D* texture);
-    bool initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+    bool initWithTexture(Texture2D* texture, const Rect& rect) {
+        return initWithTexture(texture, rect, false);
+    }
     bool initWithFile(const std::string& file);
     bool initWithFile(const std::string& file, const Rect& rect);
     bool initWithSpriteFrame(SpriteFrame* frame);

@@ -29,7 +29,8 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
     if (!texture || !Node::init()) return false;
     texture_ = texture;
     capacity_ = capacity > 0 ? capacity : DEFAULT_CAPACITY;
-    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                              : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     children_.reserve(static_cast<size_t>(capacity_));
     return true;
 }

@@ -59,7 +59,8 @@ bool readFrame(const PlistValue& entry, int format, Texture2D* texture, SpriteFr
             if (entry.get("textureRotated")) rotated = entry.get("textureRotated")->asBool();
             break;
         }
-        default: return false;
+        default:
+            return false;
     }
     if (r[2] < 0 || r[3] < 0) return false;
     out = SpriteFrame::createWithTexture(texture, Rect(r[0], r[1], r[2], r[3]), rotated, Vec2(o[0], o[1]),
@@ -106,7 +107,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     return addFrames(full, std::string(), texture);
 }
 
-bool SpriteFrameCache::addFrames(const std::string& full, const std::string& textureFile, Texture2D* texture) {
+bool SpriteFrameCache::addFrames(const std::string& full, const std::string& textureFile,
+                                 Texture2D* texture) {
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(full);
     PlistValue root;
     std::string error;
@@ -165,7 +167,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return frame;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(plist);

@@ -51,7 +51,9 @@ void GLTest::TearDown() {
     dropCaches();
 }
 
-eng::OffscreenGLView* GLTest::view() const { return sharedView(); }
+eng::OffscreenGLView* GLTest::view() const {
+    return sharedView();
+}
 
 void GLTest::renderFrame() {
     advanceFrames(1);
@@ -60,7 +62,8 @@ void GLTest::renderFrame() {
 
 eng::Color4B GLTest::pixel(int x, int y) const {
     if (!frame_ || x < 0 || y < 0 || x >= frame_->getWidth() || y >= frame_->getHeight()) return {0, 0, 0, 0};
-    const unsigned char* p = frame_->getData() + (static_cast<size_t>(frame_->getHeight() - 1 - y) * frame_->getWidth() + x) * 4;
+    const unsigned char* p =
+        frame_->getData() + (static_cast<size_t>(frame_->getHeight() - 1 - y) * frame_->getWidth() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -90,10 +93,12 @@ std::string GLTest::writeText(const std::string& name, const std::string& text) 
 
 ::testing::AssertionResult colorNear(const eng::Color4B& a, const eng::Color4B& e, int tolerance) {
     auto near = [&](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
-    if (near(a.r, e.r) && near(a.g, e.g) && near(a.b, e.b) && near(a.a, e.a)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ", "
-                                         << int(a.a) << "), expected (" << int(e.r) << ", " << int(e.g) << ", "
-                                         << int(e.b) << ", " << int(e.a) << ") within " << tolerance;
+    if (near(a.r, e.r) && near(a.g, e.g) && near(a.b, e.b) && near(a.a, e.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "colour (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ", " << int(a.a)
+           << "), expected (" << int(e.r) << ", " << int(e.g) << ", " << int(e.b) << ", " << int(e.a)
+           << ") within " << tolerance;
 }
 
 }  // namespace gftest

@@ -47,6 +47,7 @@ private:
 };
 
 // Colours within tolerance per channel.
-::testing::AssertionResult colorNear(const eng::Color4B& actual, const eng::Color4B& expected, int tolerance = 2);
+::testing::AssertionResult colorNear(const eng::Color4B& actual, const eng::Color4B& expected,
+                                     int tolerance = 2);
 
 }  // namespace gftest

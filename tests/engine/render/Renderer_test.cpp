@@ -53,7 +53,8 @@ TEST_F(RendererTest, ProgramBuiltFromSourceTextsGreysPureRed) {
 }
 
 TEST_F(RendererTest, BadShaderSourceIsRefusedWithTheCompilerMessage) {
-    EXPECT_EQ(eng::GLProgram::create(eng::shaders::positionTextureColorVert, "void main() { nonsense; }"), nullptr);
+    EXPECT_EQ(eng::GLProgram::create(eng::shaders::positionTextureColorVert, "void main() { nonsense; }"),
+              nullptr);
     EXPECT_TRUE(logContains("SHADER: fragment shader failed to compile"));
 }
 
@@ -109,7 +110,8 @@ TEST_F(RendererTest, NodesWithTheirOwnGLCodeDrawBetweenBatches) {
 }
 
 TEST_F(RendererTest, TexturesAndProgramsSurviveARecreatedContext) {
-    eng::GLProgram* grey = eng::GLProgram::createStandard(eng::shaders::positionTextureColorVert, kGreyFragment);
+    eng::GLProgram* grey =
+        eng::GLProgram::createStandard(eng::shaders::positionTextureColorVert, kGreyFragment);
     auto* s = eng::Sprite::create(writePng("red.png", 8, 8, {255, 0, 0, 255}));
     s->setPosition(40, 40);
     scene()->addChild(s);

@@ -55,7 +55,8 @@ TEST_F(Texture2DTest, CacheSharesByPathAndForgetsOnRemoval) {
 
 TEST_F(Texture2DTest, ImagesDecodeByDetectionOrByNamedFormatAndRoundTripThroughPng) {
     std::string name = writePng("grad.png", 5, 2, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), 7, static_cast<uint8_t>(255 - x));
+        return Color4B(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), 7,
+                       static_cast<uint8_t>(255 - x));
     });
     std::vector<unsigned char> bytes = eng::FileUtils::getInstance()->getDataFromFile(name);
     for (auto format : {eng::Image::Format::UNKNOWN, eng::Image::Format::PNG}) {

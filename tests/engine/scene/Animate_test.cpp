@@ -12,7 +12,8 @@ protected:
     }
     void SetUp() override {
         GLTest::SetUp();
-        texture_ = eng::TextureCache::getInstance()->addImage(writePng("strip.png", 32, 4, {255, 255, 255, 255}));
+        texture_ =
+            eng::TextureCache::getInstance()->addImage(writePng("strip.png", 32, 4, {255, 255, 255, 255}));
     }
     eng::Texture2D* texture_ = nullptr;
 };
@@ -21,8 +22,8 @@ TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndRestoresTheOriginalFrame) {
     eng::SpriteFrame* original = frame(28);
     auto* s = eng::Sprite::createWithSpriteFrame(original);
     scene()->addChild(s);
-    auto* anim = eng::Animation::createWithSpriteFrames(std::vector<eng::SpriteFrame*>{frame(0), frame(4), frame(8)},
-                                                        0.1f);
+    auto* anim = eng::Animation::createWithSpriteFrames(
+        std::vector<eng::SpriteFrame*>{frame(0), frame(4), frame(8)}, 0.1f);
     anim->setRestoreOriginalFrame(true);
     EXPECT_FLOAT_EQ(anim->getDuration(), 0.3f);
     s->runAction(eng::Animate::create(anim));

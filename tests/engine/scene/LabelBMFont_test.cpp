@@ -9,18 +9,19 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         writePng("font.png", 64, 16, {255, 255, 255, 255});
-        writeText("font.fnt",
-                  "info face=\"Test\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
-                  "padding=0,0,0,0 spacing=1,1\n"
-                  "common lineHeight=18 base=14 scaleW=64 scaleH=16 pages=1 packed=0\n"
-                  "page id=0 file=\"font.png\"\n"
-                  "chars count=4\n"
-                  "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=15\n"
-                  "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=12 page=0 chnl=15\n"
-                  "char id=66 x=12 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=10 page=0 chnl=15\n"
-                  "char id=49 x=24 y=0 width=6 height=12 xoffset=0 yoffset=2 xadvance=8 page=0 chnl=15\n"
-                  "kernings count=1\n"
-                  "kerning first=65 second=66 amount=-2\n");
+        writeText(
+            "font.fnt",
+            "info face=\"Test\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+            "padding=0,0,0,0 spacing=1,1\n"
+            "common lineHeight=18 base=14 scaleW=64 scaleH=16 pages=1 packed=0\n"
+            "page id=0 file=\"font.png\"\n"
+            "chars count=4\n"
+            "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=15\n"
+            "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=12 page=0 chnl=15\n"
+            "char id=66 x=12 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=10 page=0 chnl=15\n"
+            "char id=49 x=24 y=0 width=6 height=12 xoffset=0 yoffset=2 xadvance=8 page=0 chnl=15\n"
+            "kernings count=1\n"
+            "kerning first=65 second=66 amount=-2\n");
     }
 };
 

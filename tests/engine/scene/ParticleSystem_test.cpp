@@ -21,7 +21,8 @@ std::string gzipBase64(const std::vector<unsigned char>& data) {
     static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string s;
     for (size_t i = 0; i < out.size(); i += 3) {
-        unsigned v = out[i] << 16 | (i + 1 < out.size() ? out[i + 1] << 8 : 0) | (i + 2 < out.size() ? out[i + 2] : 0);
+        unsigned v =
+            out[i] << 16 | (i + 1 < out.size() ? out[i + 1] << 8 : 0) | (i + 2 < out.size() ? out[i + 2] : 0);
         s += abc[v >> 18 & 63];
         s += abc[v >> 12 & 63];
         s += i + 1 < out.size() ? abc[v >> 6 & 63] : '=';
@@ -85,7 +86,8 @@ TEST_F(ParticleSystemTest, EmbeddedTextureEmissionAndMotionFollowThePlist) {
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayInTheWorldWhenTheSystemMoves) {
-    auto* ps = eng::ParticleSystem::create(writeEffect("fx.plist", embedded(), "<key>speed</key><real>0</real>"));
+    auto* ps =
+        eng::ParticleSystem::create(writeEffect("fx.plist", embedded(), "<key>speed</key><real>0</real>"));
     ASSERT_NE(ps, nullptr);
     ps->setPosition(100, 600);
     scene()->addChild(ps);
@@ -104,7 +106,8 @@ TEST_F(ParticleSystemTest, FreeParticlesStayInTheWorldWhenTheSystemMoves) {
 
 TEST_F(ParticleSystemTest, FiniteSystemStopsAndRemovesItselfWhenAsked) {
     auto* ps = eng::ParticleSystem::create(
-        writeEffect("fx.plist", embedded(), "<key>duration</key><real>0.2</real><key>emissionRate</key><real>100</real>"));
+        writeEffect("fx.plist", embedded(),
+                    "<key>duration</key><real>0.2</real><key>emissionRate</key><real>100</real>"));
     ASSERT_NE(ps, nullptr);
     EXPECT_FLOAT_EQ(ps->getEmissionRate(), 100);
     ps->setAutoRemoveOnFinish(true);
@@ -118,7 +121,8 @@ TEST_F(ParticleSystemTest, FiniteSystemStopsAndRemovesItselfWhenAsked) {
 
 TEST_F(ParticleSystemTest, NamedTextureBesideThePlistIsUsed) {
     writePng("spark.png", 4, 4, {255, 255, 255, 255});
-    auto* ps = eng::ParticleSystem::create(writeEffect("fx.plist", "<key>textureFileName</key><string>spark.png</string>"));
+    auto* ps = eng::ParticleSystem::create(
+        writeEffect("fx.plist", "<key>textureFileName</key><string>spark.png</string>"));
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->getTexture(), eng::TextureCache::getInstance()->getTextureForKey("spark.png"));
 }
@@ -127,8 +131,10 @@ TEST_F(ParticleSystemTest, BadFilesAreRefusedOrDrawNothing) {
     EXPECT_EQ(eng::ParticleSystem::create("missing.plist"), nullptr);
     writeText("bad.plist", "<plist><dict><key>maxParticles</key><integer>0</integer></dict></plist>");
     EXPECT_EQ(eng::ParticleSystem::create("bad.plist"), nullptr);
-    auto* ps = eng::ParticleSystem::create(writeEffect(
-        "corrupt.plist", "<key>textureFileName</key><string>x.png</string><key>textureImageData</key><string>H4sIAAAA</string>"));
+    auto* ps = eng::ParticleSystem::create(
+        writeEffect("corrupt.plist",
+                    "<key>textureFileName</key><string>x.png</string><key>textureImageData</"
+                    "key><string>H4sIAAAA</string>"));
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->getTexture(), nullptr);
     EXPECT_TRUE(logContains("cannot be decoded"));

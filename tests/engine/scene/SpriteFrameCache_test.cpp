@@ -130,7 +130,8 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAreRefusedWithAReasonAndLoseNothing) {
         const char* reason;
     } cases[] = {
         {"notxml.plist", "this is not xml <", "not XML"},
-        {"noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>", "no \"frames\" dictionary"},
+        {"noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>",
+         "no \"frames\" dictionary"},
         {"notexture.plist",
          "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>2</integer>"
          "<key>textureFileName</key><string>gone.png</string></dict></dict></plist>",

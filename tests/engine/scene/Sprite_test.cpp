@@ -112,7 +112,8 @@ TEST_F(SpriteTest, BatchNodeDrawsItsChildrenInOneCall) {
     ASSERT_NE(batch, nullptr);
     scene()->addChild(batch);
     for (int i = 0; i < 50; ++i) {
-        Sprite* s = Sprite::createWithTexture(batch->getTexture(), eng::Rect(static_cast<float>(i % 4) * 4, 0, 4, 4));
+        Sprite* s =
+            Sprite::createWithTexture(batch->getTexture(), eng::Rect(static_cast<float>(i % 4) * 4, 0, 4, 4));
         s->setPosition(static_cast<float>(10 + i * 5), 100);
         batch->addChild(s);
     }
