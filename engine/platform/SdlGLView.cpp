@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 
 namespace eng {
@@ -94,11 +93,6 @@ void SdlGLView::makeCurrent() {
 
 void SdlGLView::swapBuffers() {
     if (!isOpenGLReady()) return;
-    // Both the renderer and the director present the frame; only the first swap of a frame
-    // counts, or every other frame shown would be an undrawn buffer.
-    unsigned frame = Director::getInstance()->getTotalFrames();
-    if (frame == lastSwapFrame_) return;
-    lastSwapFrame_ = frame;
     if (!screenshotPath_.empty()) writeScreenshot();
     SDL_GL_SwapWindow(window_);
 }

@@ -24,7 +24,6 @@ public:
 
     bool isOpenGLReady() override { return window_ && context_; }
     void makeCurrent() override;
-    // Presents the frame; a second call within the same director frame does nothing.
     void swapBuffers() override;
     void pollEvents() override;
     void end() override;
@@ -67,7 +66,6 @@ private:
     bool background_ = false;
     bool shouldClose_ = false;
     std::string screenshotPath_;
-    unsigned lastSwapFrame_ = ~0u;
 };
 
 // Writes the current GL framebuffer (width x height pixels from the bottom left) as a PNG file.
