@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 
@@ -96,33 +97,59 @@ void freeTransfer(CURLM* multi, Transfer* t) {
     delete t;
 }
 
-// Hands the answer to the game-loop thread. The response holds the request; both are released
-// there, after the callback (skipped when the client has shut down meanwhile).
-void deliver(const std::shared_ptr<HttpClient::Shared>& shared, HttpResponse* response) {
-    Director::getInstance()->getScheduler()->performFunctionInMainThread([shared, response] {
+// One answer on its way to the game-loop thread. It runs there once; if the queue drops it
+// unrun (the director was reset), its destructor still hands the request and the response back,
+// without a callback. Either way that happens on the game-loop thread, which owns the counts.
+class Delivery {
+public:
+    Delivery(std::shared_ptr<HttpClient::Shared> shared, HttpResponse* response)
+        : shared_(std::move(shared)), response_(response) {}
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+    ~Delivery() { finish(false); }
+
+    void run() { finish(true); }
+
+private:
+    void finish(bool callBack) {
+        HttpResponse* response = response_;
+        if (!response) return;
+        response_ = nullptr;
         HttpRequest* request = response->getHttpRequest();
+        // A request is no longer pending once the client shut down and released it.
         bool wasPending = false;
         {
-            std::lock_guard<std::mutex> lock(shared->mutex);
-            auto& p = shared->pending;
-            for (auto it = p.begin(); it != p.end(); ++it) {
-                if (*it == request) {
-                    p.erase(it);
-                    wasPending = true;
-                    break;
-                }
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            auto& p = shared_->pending;
+            auto it = std::find(p.begin(), p.end(), request);
+            if (it != p.end()) {
+                p.erase(it);
+                wasPending = true;
             }
         }
-        if (wasPending) response->holdRequest();
-        HttpClient* client = shared->client.load();
-        if (wasPending && client) {
-            HttpResponseCallback callback = request->getCallback();
-            if (callback) callback(client, response);
+        if (wasPending) {
+            response->holdRequest();
+            HttpClient* client = shared_->client.load();
+            if (callBack && client) {
+                HttpResponseCallback callback = request->getCallback();
+                if (callback) callback(client, response);
+            }
             request->clearResponseCallback();
+            request->release();
         }
-        if (wasPending) request->release();
         response->release();
-    });
+    }
+
+    std::shared_ptr<HttpClient::Shared> shared_;
+    HttpResponse* response_;
+};
+
+void deliver(const std::shared_ptr<HttpClient::Shared>& shared, HttpResponse* response) {
+    // Moved all the way into the queue: no copy stays behind on this thread, so the last owner,
+    // and with it the destructor, is on the game-loop thread.
+    auto delivery = std::make_shared<Delivery>(shared, response);
+    Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [d = std::move(delivery)] { d->run(); });
 }
 
 }  // namespace

@@ -179,4 +179,16 @@ TEST_F(HttpClientTest, ShutdownWithRequestsInFlightReleasesThemUnanswered) {
     EXPECT_EQ(ok->calls, 0);
 }
 
+TEST_F(HttpClientTest, AnswerDroppedByADirectorResetStillReleasesItsTarget) {
+    auto receiver = send(server.url("/ok"), "dropped");
+    eng::AutoreleasePool::getInstance()->drain();
+    unsigned held = receiver->getReferenceCount();
+    // Wait until the answer sits in the main-thread queue, then drop the queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eng::Director::getInstance()->reset();
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+    EXPECT_EQ(receiver->getReferenceCount(), held - 1);
+    EXPECT_EQ(receiver->calls, 0);
+}
+
 }  // namespace
