@@ -137,6 +137,16 @@ void Image::unpremultiplyAlpha() {
     premultiplied_ = false;
 }
 
+void Image::premultiplyAlpha() {
+    if (premultiplied_ || !hasAlpha_) return;
+    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
+        unsigned a = data_[i + 3];
+        if (a == 255) continue;
+        for (int k = 0; k < 3; ++k) data_[i + k] = static_cast<unsigned char>((data_[i + k] * a + 127) / 255);
+    }
+    premultiplied_ = true;
+}
+
 bool Image::saveToFile(const std::string& path) const {
     if (data_.empty()) return false;
     std::vector<unsigned char> pixels = data_;

@@ -39,6 +39,9 @@ public:
     bool isPremultipliedAlpha() const { return premultiplied_; }
     // Undoes premultiplied alpha in place (before saving a read-back, for example).
     void unpremultiplyAlpha();
+    // Multiplies the colours by alpha in place: the form of the engine's textures, for pixels
+    // written into one with Texture2D::updateWithData.
+    void premultiplyAlpha();
 
     // PNG, or JPEG for a name ending in ".jpg"/".jpeg". False (logged) on failure.
     bool saveToFile(const std::string& path) const;

@@ -30,8 +30,9 @@ public:
     // contents: a reload gives it back transparent.
     bool initWithData(const void* data, PixelFormat format, int width, int height,
                       bool premultipliedAlpha = true);
-    // Writes width x height pixels of the texture's own format at (x, y), rows from the top.
-    // The region must lie inside the texture.
+    // Writes width x height pixels of the texture's own format at (x, y), rows from the top,
+    // colours premultiplied when hasPremultipliedAlpha() (Image::premultiplyAlpha gives that
+    // form). False for a region that does not lie inside the texture.
     bool updateWithData(const void* data, int x, int y, int width, int height);
 
     GLuint getName() const { return name_; }

@@ -70,6 +70,15 @@ TEST_F(Texture2DTest, ImagesDecodeByDetectionOrByNamedFormatAndRoundTripThroughP
         EXPECT_EQ(p[1], 100);
         EXPECT_EQ(p[3], 252);
     }
+    eng::Image* half = eng::Image::create();
+    const unsigned char px[4] = {200, 100, 50, 128};
+    ASSERT_TRUE(half->initWithRawData(px, 1, 1));
+    half->premultiplyAlpha();
+    EXPECT_TRUE(half->isPremultipliedAlpha());
+    EXPECT_EQ(half->getData()[0], 100);
+    half->unpremultiplyAlpha();
+    EXPECT_NEAR(half->getData()[0], 200, 1);
+
     eng::Image* wrong = eng::Image::create();
     EXPECT_FALSE(wrong->initWithImageData(bytes.data(), bytes.size(), eng::Image::Format::JPG));
     EXPECT_FALSE(wrong->initWithImageData(reinterpret_cast<const unsigned char*>("junk"), 4));
