@@ -53,10 +53,16 @@ void GLProgramCache::removeGLProgram(const std::string& key) {
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
-    defaultsLoaded_ = true;
-    for (const auto& s : kStandard)
-        if (!programs_.count(s.name))
-            if (GLProgram* p = GLProgram::createStandard(s.vert, s.frag)) programs_[s.name] = p;
+    // Without a current GL context nothing compiles; the next request tries again.
+    bool all = true;
+    for (const auto& s : kStandard) {
+        if (programs_.count(s.name)) continue;
+        if (GLProgram* p = GLProgram::createStandard(s.vert, s.frag))
+            programs_[s.name] = p;
+        else
+            all = false;
+    }
+    defaultsLoaded_ = all;
 }
 
 void GLProgramCache::reloadDefaultGLPrograms() {

@@ -1,3 +1,5 @@
+#include <EGL/egl.h>
+
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "support/GLTest.h"
@@ -68,6 +70,18 @@ TEST_F(RendererTest, StandardProgramsAreRegisteredUnderTheirNames) {
         EXPECT_GE(p->getUniformLocation("u_MVPMatrix"), 0) << name;
     }
     EXPECT_EQ(cache->getGLProgram("NoSuchProgram"), nullptr);
+}
+
+TEST_F(RendererTest, StandardProgramsAskedForWithoutAContextAreBuiltOnceThereIsOne) {
+    eng::GLProgramCache::destroyInstance();
+    EGLDisplay display = eglGetCurrentDisplay();
+    ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT));
+    EXPECT_EQ(eng::GLProgramCache::getInstance()->getGLProgram("ShaderPositionTextureColor"), nullptr);
+
+    view()->makeCurrent();
+    eng::GLProgram* p = eng::GLProgramCache::getInstance()->getGLProgram("ShaderPositionTextureColor");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isLinked());
 }
 
 // A node with its own GL code: flushes the batch and draws a quad with its own program.
