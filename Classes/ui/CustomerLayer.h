@@ -47,6 +47,19 @@ public:
 protected:
     CustomerLayer() = default;
 
+    // The containers' create(priority): stores the priority for init() to apply, then
+    // initialises and autoreleases; null (the layer destroyed) when init() fails.
+    template <class T>
+    static T* initWithPriority(T* layer, int priority) {
+        layer->touchPriority_ = priority;
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+
     // Subclass factories may store a priority here before init(), which applies it.
     int touchPriority_ = 0;
     eng::LayerColor* dimLayer_ = nullptr;

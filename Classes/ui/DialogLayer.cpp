@@ -1,12 +1,3 @@
 #include "ui/DialogLayer.h"
 
-DialogLayer* DialogLayer::create(int priority) {
-    auto* layer = new DialogLayer();
-    layer->touchPriority_ = priority;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+DialogLayer* DialogLayer::create(int priority) { return initWithPriority(new DialogLayer(), priority); }

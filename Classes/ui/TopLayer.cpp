@@ -18,16 +18,7 @@ constexpr eng::Color3B kGoldColour{255, 115, 11};
 constexpr eng::Color3B kOtherColour{233, 217, 26};
 }  // namespace
 
-TopLayer* TopLayer::create(int priority) {
-    auto* layer = new TopLayer();
-    layer->touchPriority_ = priority;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+TopLayer* TopLayer::create(int priority) { return initWithPriority(new TopLayer(), priority); }
 
 bool TopLayer::init() {
     if (!CustomerLayer::init()) return false;
