@@ -42,7 +42,9 @@ void WindowManager::reset() {
     s_instance->adFactory_ = nullptr;
 }
 
-void WindowManager::setWindowLayer(WindowLayer* layer) { windowLayer_ = layer; }
+void WindowManager::setWindowLayer(WindowLayer* layer) {
+    windowLayer_ = layer;
+}
 
 bool WindowManager::addWindow(CustomerLayer* screen, bool prepare) {
     if (!screen) {

@@ -44,8 +44,8 @@ TEST_F(DialogManagerTest, QuitConfirmationFreezesTheGameAndAsksOnce) {
     EXPECT_TRUE(director()->isPaused());
     ASSERT_EQ(asked.size(), 1u);
     // The English strings file answers the keys; the answer comes back under the fixed name.
-    EXPECT_EQ(asked[0], (std::vector<std::string>{"Hint", "Are you sure you want to quit?", "Quit", "Back", "",
-                                                  "QUIT_GAME_CONFIRM"}));
+    EXPECT_EQ(asked[0], (std::vector<std::string>{"Hint", "Are you sure you want to quit?", "Quit", "Back",
+                                                  "", "QUIT_GAME_CONFIRM"}));
 
     // A second Back while the dialog is up asks for nothing new; the game stays where it was.
     advanceFrames(10);

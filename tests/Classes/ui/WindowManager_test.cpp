@@ -81,7 +81,8 @@ protected:
     }
     void TearDown() override {
         WindowManager::reset();
-        for (const char* name : {"TestScreen", "OtherScreen"}) eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader(name);
+        for (const char* name : {"TestScreen", "OtherScreen"})
+            eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader(name);
         UiTest::TearDown();
     }
 
@@ -99,7 +100,8 @@ protected:
         std::string json = R"({ "version": 1, "root": { "class": ")" + rootClass +
                            R"(", "properties": { "size": [720, 1280] }, "children": [
                 { "class": "Menu", "member": { "name": "menu" }, "properties": { "position": [0, 0] } } ] } })";
-        ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile(json, writableDir().file("ccbi/" + name + ".ccbi")));
+        ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile(
+            json, writableDir().file("ccbi/" + name + ".ccbi")));
     }
 
     WindowLayer* windows_ = nullptr;
@@ -260,7 +262,8 @@ TEST_F(WindowManagerTest, RegisteringAgainReplacesTheLoader) {
 TEST_F(WindowManagerTest, FilesThatDoNotYieldTheScreenOpenNothing) {
     writeScreenFile("OtherScreen", "OtherScreen");
     writeScreenFile("Broken", "NoSuchClass");
-    ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile("{ not json", writableDir().file("ccbi/Garbled.ccbi")));
+    ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile("{ not json",
+                                                                 writableDir().file("ccbi/Garbled.ccbi")));
     struct Case {
         const char* name;
         bool loaderMakesOtherClass;
@@ -280,8 +283,8 @@ TEST_F(WindowManagerTest, FilesThatDoNotYieldTheScreenOpenNothing) {
 
 TEST_F(WindowManagerTest, NamesThatAreNotClassNamesReadNoFile) {
     // A file outside the scene-file folder that a path-like name would reach.
-    ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile(
-        R"({ "root": { "class": "TestScreen" } })", writableDir().file("Escaped.ccbi")));
+    ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile(R"({ "root": { "class": "TestScreen" } })",
+                                                                 writableDir().file("Escaped.ccbi")));
     for (const char* name : {"../Escaped", "", "a/b", "Test Screen", "x.ccbi"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(wm()->openScreen<TestScreen>(name, FactoryLoader<TestScreen>::loader()), nullptr);
