@@ -22,6 +22,14 @@ protected:
         oak::I18nManager::reset();
         EngineTest::TearDown();
     }
+    // Strings for two of the four keys; the other two fall back to their defaults.
+    void writeStrings() {
+        auto* files = eng::FileUtils::getInstance();
+        files->createDirectory(writableDir().file("var/i18"));
+        files->writeStringToFile("\"quitgame1\"=\"Leave the game?\";\n\"quitgame\"=\"Leave\";\n",
+                                 writableDir().file("var/i18/Localizable.strings"));
+        files->addSearchPath(writableDir().path(), true);
+    }
     void recordDialogs() {
         DialogManager::getInstance()->setNativeDialogPresenter(
             [this](const std::string& title, const std::string& message, const std::string& first,
@@ -33,6 +41,7 @@ protected:
 };
 
 TEST_F(DialogManagerTest, QuitConfirmationFreezesTheGameAndAsksOnce) {
+    writeStrings();
     recordDialogs();
     eng::Node* walker = eng::Node::create();
     scene()->addChild(walker);
@@ -43,9 +52,9 @@ TEST_F(DialogManagerTest, QuitConfirmationFreezesTheGameAndAsksOnce) {
     DialogManager::getInstance()->showConfirmQuitDialog();
     EXPECT_TRUE(director()->isPaused());
     ASSERT_EQ(asked.size(), 1u);
-    // The English strings file answers the keys; the answer comes back under the fixed name.
-    EXPECT_EQ(asked[0], (std::vector<std::string>{"Hint", "Are you sure you want to quit?", "Quit", "Back",
-                                                  "", "QUIT_GAME_CONFIRM"}));
+    // Title, message and buttons are looked up by key, with the defaults for missing keys.
+    EXPECT_EQ(asked[0], (std::vector<std::string>{"Hint", "Leave the game?", "Leave", "Back", "",
+                                                  "QUIT_GAME_CONFIRM"}));
 
     // A second Back while the dialog is up asks for nothing new; the game stays where it was.
     advanceFrames(10);

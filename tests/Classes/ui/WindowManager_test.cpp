@@ -187,6 +187,7 @@ TEST_F(WindowManagerTest, NewestScreenIsAskedFirstAndSwallowsTheTouch) {
     EXPECT_EQ(lowerButton->began, 0);
     EXPECT_EQ(mainLayer->began, 0);
 
+    eng::RefPtr<TestScreen> keep(upper);
     upper->showDownAni(0);
     advanceFrames(13);
     ASSERT_EQ(upper->getParent(), nullptr);
