@@ -1,0 +1,129 @@
+#include "services/ZEBThirdPartyManager.h"
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <climits>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "services/VexaJni.h"
+#include "services/ZEBConfig.h"
+#include "storage/SaveFolder.h"
+
+const char* const STORE_PUBLIC_KEY_FILE = "desktopstore/store_public_key.der";
+
+long zebDecimalValue(const std::string& answer) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < answer.size() && (answer[i] == '-' || answer[i] == '+')) negative = answer[i++] == '-';
+    long value = 0;
+    for (; i < answer.size() && answer[i] >= '0' && answer[i] <= '9'; ++i) {
+        int digit = answer[i] - '0';
+        if (value > (LONG_MAX - digit) / 10) return negative ? LONG_MIN : LONG_MAX;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+ZEBThirdPartyManager* ZEBThirdPartyManager::getInstance() {
+    static ZEBThirdPartyManager* instance = new ZEBThirdPartyManager();
+    return instance;
+}
+
+std::string ZEBThirdPartyManager::thirdPartOpt(int code, const std::string& argument) {
+    return vexa_thirdpartOpt(code, argument.c_str());
+}
+
+void ZEBThirdPartyManager::initBuyIAP(const std::string& setting) {
+    thirdPartOpt(OPT_IAP_INIT, setting);
+}
+
+void ZEBThirdPartyManager::loadProductInfo(const std::string& list) {
+    thirdPartOpt(OPT_IAP_LOAD_PRODUCTS, list);
+}
+
+bool ZEBThirdPartyManager::isIAPInitSUcc() {
+    return zebDecimalValue(thirdPartOpt(OPT_IAP_IS_INIT, "")) != 0;
+}
+
+void ZEBThirdPartyManager::buyProduct(const std::string& sku) {
+    thirdPartOpt(OPT_IAP_BUY, sku);
+}
+
+namespace {
+
+// Standard base64 with or without padding; whitespace is skipped. False on any other character.
+bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
+    out.clear();
+    unsigned buffer = 0;
+    int bits = 0;
+    bool padding = false;
+    for (char c : text) {
+        int v;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') v = c - '0' + 52;
+        else if (c == '+') v = 62;
+        else if (c == '/') v = 63;
+        else if (c == '=') { padding = true; continue; }
+        else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        else return false;
+        if (padding) return false;  // data after "="
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<unsigned char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return bits < 6;
+}
+
+bool readSaveFolderFile(const std::string& name, std::vector<unsigned char>& bytes) {
+    const std::string& folder = oak::gameSaveFolder();
+    if (folder.empty()) return false;
+    FILE* f = fopen((folder + "/" + name).c_str(), "rb");
+    if (!f) return false;
+    unsigned char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    fclose(f);
+    return !bytes.empty();
+}
+
+}  // namespace
+
+bool ZEBThirdPartyManager::verifyPurchase(const std::string& purchaseData, const std::string& signature) {
+    std::vector<unsigned char> key;
+    if (IAP_STORE_PUBLIC_KEY[0] != '\0') {
+        if (!decodeBase64(IAP_STORE_PUBLIC_KEY, key)) {
+            eng::log("ZEB: the store public key setting is not base64");
+            return false;
+        }
+    } else if (!readSaveFolderFile(STORE_PUBLIC_KEY_FILE, key)) {
+        eng::log("ZEB: no store public key to verify a purchase with");
+        return false;
+    }
+    std::vector<unsigned char> sig;
+    if (signature.empty() || !decodeBase64(signature, sig) || sig.empty()) {
+        eng::log("ZEB: purchase signature is not base64");
+        return false;
+    }
+    const unsigned char* p = key.data();
+    EVP_PKEY* pkey = d2i_PUBKEY(nullptr, &p, static_cast<long>(key.size()));
+    if (!pkey) {
+        eng::log("ZEB: the store public key is unreadable");
+        return false;
+    }
+    bool ok = false;
+    if (EVP_MD_CTX* ctx = EVP_MD_CTX_new()) {
+        ok = EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, pkey) == 1 &&
+             EVP_DigestVerify(ctx, sig.data(), sig.size(),
+                              reinterpret_cast<const unsigned char*>(purchaseData.data()), purchaseData.size()) == 1;
+        EVP_MD_CTX_free(ctx);
+    }
+    EVP_PKEY_free(pkey);
+    if (!ok) eng::log("ZEB: purchase signature does not verify");
+    return ok;
+}
