@@ -66,6 +66,9 @@ class ZEBPlayerInfo : public eng::Ref {
     using InstallCheck = std::function<bool(const std::string& appId)>;
     void setInstallCheck(InstallCheck check) { installCheck_ = std::move(check); }
 
+    // The advert switch, as the facade reads it.
+    int getHideAd() const { return hideAd; }
+
     // Whether saves are refused because an unreadable account file could not be kept aside.
     bool isSaveBlocked() const { return saveBlocked_; }
 
