@@ -6,6 +6,8 @@
 #include "engine/base/base.h"
 #include "engine/core/core.h"
 #include "engine/platform/JniHelper.h"
+#include "services/JniNatives.h"
+#include "services/VexaJni.h"
 
 using eng::JniHelper;
 
@@ -73,3 +75,33 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeReEnterGame(JNI
 }
 
 }  // extern "C"
+
+bool registerQuorvaneNatives(JNIEnv* env) {
+    if (!env) return false;
+    jclass cls = env->FindClass(QUORVANE_JNI_CLASS);
+    if (!cls) {
+        env->ExceptionClear();
+        return false;
+    }
+    const JNINativeMethod methods[] = {
+        {const_cast<char*>("nativeGetProductPriceSucc"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeGetProductPriceSucc)},
+        {const_cast<char*>("nativeGetFreeGoldSucc"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc)},
+        {const_cast<char*>("nativeCallBuyGold"),
+         const_cast<char*>("(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold)},
+        {const_cast<char*>("naviteNotifyEvent"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent)},
+        {const_cast<char*>("naviteNotifyEventWithObject"), const_cast<char*>("(Ljava/lang/String;I)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithObject)},
+        {const_cast<char*>("naviteNotifyEventWithString"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithString)},
+        {const_cast<char*>("nativeReEnterGame"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeReEnterGame)},
+    };
+    bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;
+    if (!ok) env->ExceptionClear();
+    env->DeleteLocalRef(cls);
+    return ok;
+}

@@ -1,6 +1,7 @@
 #include "services/ZEBThirdPartyManager.h"
 
 #include <openssl/evp.h>
+#include <openssl/err.h>
 #include <openssl/x509.h>
 
 #include <climits>
@@ -11,7 +12,7 @@
 #include "services/ZEBConfig.h"
 #include "storage/SaveFolder.h"
 
-const char* const STORE_PUBLIC_KEY_FILE = "desktopstore/store_public_key.der";
+const char* const STORE_PUBLIC_KEY_FILE = "desktop/store_public_key.der";
 
 long zebDecimalValue(const std::string& answer) {
     size_t i = 0;
@@ -113,6 +114,7 @@ bool ZEBThirdPartyManager::verifyPurchase(const std::string& purchaseData, const
     const unsigned char* p = key.data();
     EVP_PKEY* pkey = d2i_PUBKEY(nullptr, &p, static_cast<long>(key.size()));
     if (!pkey) {
+        ERR_clear_error();
         eng::log("ZEB: the store public key is unreadable");
         return false;
     }
@@ -124,6 +126,9 @@ bool ZEBThirdPartyManager::verifyPurchase(const std::string& purchaseData, const
         EVP_MD_CTX_free(ctx);
     }
     EVP_PKEY_free(pkey);
-    if (!ok) eng::log("ZEB: purchase signature does not verify");
+    if (!ok) {
+        ERR_clear_error();
+        eng::log("ZEB: purchase signature does not verify");
+    }
     return ok;
 }
