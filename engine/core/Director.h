@@ -72,7 +72,8 @@ public:
     void resume();
     bool isPaused() const { return paused_; }
 
-    // Seconds of the last frame (0 for the first frame and while paused).
+    // Seconds of the last frame: the fixed step when one is set, else the clock's delta (0 for the
+    // first frame); 0 while paused.
     float getDeltaTime() const { return deltaTime_; }
     // Game time: the sum of unpaused frame deltas since start or reset.
     double getGameTime() const { return gameTime_; }

@@ -54,6 +54,7 @@ void GLProgramCache::removeGLProgram(const std::string& key) {
 
 void GLProgramCache::loadDefaultGLPrograms() {
     // Without a current GL context nothing compiles; the next request tries again.
+    if (!glGetString(GL_VERSION)) return;
     bool all = true;
     for (const auto& s : kStandard) {
         if (programs_.count(s.name)) continue;
