@@ -115,7 +115,8 @@ class ZEBManager : public eng::Ref, public oak::SaveFolderSource {
     void getThirdPartAllFriends(int kind);
     void setInviteToThirdPart(int kind);
 
-    // Tests: drops the product list and the account record and empties the save folder.
+    // Tests: drops the product list and empties the save folder (the account record stays: it
+    // unregisters itself when destroyed).
     void reset();
 
   private:

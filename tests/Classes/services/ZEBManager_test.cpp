@@ -6,6 +6,7 @@
 
 #include "engine/platform/JniHelper.h"
 #include "services/VexaJni.h"
+#include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
 #include "storage/BteaFile.h"
 #include "support/TempDir.h"
@@ -191,6 +192,52 @@ TEST_F(ZEBManagerTest, WithoutAnAccountRecordTheRewardOperationsLogAndCallNothin
     // Adverts are requested while there is no record.
     zeb()->showBannerAd();
     EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 201 \"\""});
+}
+
+// An account record registered with the facade for the test's duration.
+class WithRecord {
+public:
+    WithRecord() : record_(new ZEBPlayerInfo()) {}
+    ~WithRecord() { record_->release(); }
+    ZEBPlayerInfo* operator->() const { return record_; }
+    ZEBPlayerInfo* get() const { return record_; }
+
+private:
+    ZEBPlayerInfo* record_;
+};
+
+TEST_F(ZEBManagerTest, HideAdStopsTheBannerFullScreenAndVideoAdvertsButNotTheOfferWall) {
+    WithRecord record;
+    ASSERT_EQ(zeb()->getPlayerInfo(), record.get());
+    record->hideAd = 1;
+    zeb()->showBannerAd();
+    zeb()->showFullScreenAd();
+    zeb()->hideBannerAd();
+    zeb()->showVidioAd();
+    zeb()->showOffWall();
+    EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 200 \"\""});
+    record->hideAd = 0;
+    zeb()->showBannerAd();
+    zeb()->showVidioAd();
+    EXPECT_EQ(java().takeCalls(), (Calls{"thirdpartOpt 201 \"\"", "thirdpartOpt 205 \"\""}));
+}
+
+TEST_F(ZEBManagerTest, CrossPromotionGoesThroughTheAccountRecord) {
+    WithRecord record;
+    record->succGetRewardAppSku = {{"com.a", 10}, {"com.b", 20}};
+    java().setAnswer(119, "com.c;50;https://x.test/c.png;https://x.test/c");
+    EXPECT_EQ(zeb()->getOurAppToShowInfo(), "com.c;50;https://x.test/c.png;https://x.test/c");
+    EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 119 \"com.a;com.b;\""});
+
+    zeb()->goToDownOurApps("com.c", 50, "https://x.test/c");
+    EXPECT_TRUE(record->checkSkuInNeedCheckApp("com.c"));
+    EXPECT_EQ(java().takeCalls(), Calls{"openExtWebUrl \"https://x.test/c\""});
+
+    // Back in the foreground, the record asks whether the promised application is installed.
+    java().setAnswer(118, "1");
+    zeb()->applicationWillEnterForeground();
+    EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 118 \"com.c\""});
+    EXPECT_TRUE(record->checkSKuInSuccGetReward("com.c"));
 }
 
 TEST_F(ZEBManagerTest, WrappersPassNullTextsAsEmptyOrMakeNoCall) {
