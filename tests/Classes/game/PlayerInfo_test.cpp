@@ -172,3 +172,39 @@ TEST_F(PlayerInfoTest, AnUnreadableSaveIsAFirstStartThatLosesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The install-reward flow through the facade: promise, store page, install, credit, and the list of
+// rewarded applications sent to the Java side.
+TEST_F(PlayerInfoTest, InstallRewardsFlowThroughTheFacadeAndPersist) {
+    PlayerInfo* player = PlayerInfo::getInstance();
+    java_->takeCalls();
+    std::vector<int> credited;
+    struct Target : eng::Ref {} observer;
+    eng::NotificationCenter::getInstance()->addObserver(
+        &observer,
+        [&](eng::Ref* object) {
+            if (auto* gold = dynamic_cast<eng::Integer*>(object)) credited.push_back(gold->getValue());
+        },
+        "ZEB_GET_FREE_GOLD_SUCC");
+
+    ZEBManager* zeb = ZEBManager::getInstance();
+    zeb->goToDownOurApps("com.quorvane.other", 50, "https://store.test/other");
+    EXPECT_EQ(java_->takeCalls(), std::vector<std::string>{"openExtWebUrl \"https://store.test/other\""});
+    EXPECT_EQ(restart()->needCheckAppSku, (std::map<std::string, int>{{"com.quorvane.other", 50}}));
+
+    java_->setAnswer(118, "1");
+    zeb->applicationWillEnterForeground();
+    EXPECT_EQ(credited, std::vector<int>{50});
+    player = restart();
+    EXPECT_TRUE(player->needCheckAppSku.empty());
+    EXPECT_TRUE(player->checkSKuInSuccGetReward("com.quorvane.other"));
+
+    java_->takeCalls();
+    zeb->getOurAppToShowInfo();
+    EXPECT_EQ(java_->takeCalls(), std::vector<std::string>{"thirdpartOpt 119 \"com.quorvane.other;\""});
+    eng::NotificationCenter::getInstance()->removeAllObservers(&observer);
+}
+
+}  // namespace
