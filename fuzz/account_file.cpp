@@ -16,12 +16,14 @@ namespace {
 bool sameNumbers(const PlayerInfo& a, const PlayerInfo& b) {
     return a.version == b.version && a.hideAd == b.hideAd && a.totalBuyMoney == b.totalBuyMoney &&
            a.curMoney == b.curMoney && a.maxScore == b.maxScore && a.maxAche == b.maxAche &&
-           a.maxGetNum == b.maxGetNum && a.itemNumMap == b.itemNumMap && a.orderList.size() == b.orderList.size();
+           a.maxGetNum == b.maxGetNum && a.itemNumMap == b.itemNumMap &&
+           a.orderList.size() == b.orderList.size();
 }
 
 bool sameProgress(const PlayerInfo& a, const PlayerInfo& b) {
-    return sameNumbers(a, b) && a.orderList == b.orderList && a.succGetRewardAppSku == b.succGetRewardAppSku &&
-           a.needCheckAppSku == b.needCheckAppSku && a.succGetArchMap == b.succGetArchMap;
+    return sameNumbers(a, b) && a.orderList == b.orderList &&
+           a.succGetRewardAppSku == b.succGetRewardAppSku && a.needCheckAppSku == b.needCheckAppSku &&
+           a.succGetArchMap == b.succGetArchMap;
 }
 
 std::string setUpSaveFolder() {

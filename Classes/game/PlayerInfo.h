@@ -17,7 +17,7 @@
 #include "services/ZEBPlayerInfo.h"
 
 class PlayerInfo : public ZEBPlayerInfo {
-  public:
+public:
     // The progress, built and loaded from the account file on first use; kept for the process.
     static PlayerInfo* getInstance();
     // For tests: destroys the instance, so that the next getInstance() builds and loads a new one.

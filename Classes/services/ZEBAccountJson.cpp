@@ -21,8 +21,11 @@ int clampReal(double real) {
 bool accountInt(const Json::Value& value, int& out) {
     out = 0;
     switch (value.type()) {
-        case Json::nullValue: return true;
-        case Json::booleanValue: out = value.asBool() ? 1 : 0; return true;
+        case Json::nullValue:
+            return true;
+        case Json::booleanValue:
+            out = value.asBool() ? 1 : 0;
+            return true;
         case Json::intValue: {
             const Json::Int64 n = value.asInt64();
             out = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : int(n);
@@ -33,8 +36,11 @@ bool accountInt(const Json::Value& value, int& out) {
             out = n > Json::UInt64(INT_MAX) ? INT_MAX : int(n);
             return true;
         }
-        case Json::realValue: out = clampReal(value.asDouble()); return true;
-        default: return false;
+        case Json::realValue:
+            out = clampReal(value.asDouble());
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -171,7 +171,8 @@ void ZEBPlayerInfo::keepUnreadableFile() {
         std::string name = kDamagedFileName;
         if (slot > 1) name += "." + std::to_string(slot);
         std::vector<unsigned char> kept;
-        if (oak::readFileThroughSearchPaths(folder + "/" + name, kept)) {
+        const std::string keptPath = folder + "/" + name;
+        if (oak::readFileThroughSearchPaths(keptPath, kept)) {
             if (kept == bytes) return;  // kept at an earlier start
             continue;
         }
@@ -209,8 +210,8 @@ bool ZEBPlayerInfo::checkNeedAddReward() {
     if (needCheckAppSku.empty()) return false;
     long long sum = 0;
     for (auto it = needCheckAppSku.begin(); it != needCheckAppSku.end();) {
-        const bool installed =
-            installCheck_ ? installCheck_(it->first) : ZEBManager::getInstance()->checkHasInstallAPP(it->first);
+        const bool installed = installCheck_ ? installCheck_(it->first)
+                                             : ZEBManager::getInstance()->checkHasInstallAPP(it->first);
         if (!installed) {
             ++it;
             continue;
@@ -221,7 +222,8 @@ bool ZEBPlayerInfo::checkNeedAddReward() {
     }
     if (sum <= 0) return false;
     const int gold = sum > INT_MAX ? INT_MAX : int(sum);
-    eng::NotificationCenter::getInstance()->postNotification("ZEB_GET_FREE_GOLD_SUCC", eng::Integer::create(gold));
+    eng::NotificationCenter::getInstance()->postNotification("ZEB_GET_FREE_GOLD_SUCC",
+                                                             eng::Integer::create(gold));
     saveObject();
     return true;
 }

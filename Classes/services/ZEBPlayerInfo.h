@@ -24,7 +24,7 @@
 #include "engine/base/base.h"
 
 class ZEBPlayerInfo : public eng::Ref {
-  public:
+public:
     // The account file, below the game save folder, and where an unreadable one is kept.
     static constexpr const char* kFileName = "zebplayerinfo.data";
     static constexpr const char* kDamagedFileName = "zebplayerinfo.data.damaged";
@@ -73,17 +73,17 @@ class ZEBPlayerInfo : public eng::Ref {
     bool isSaveBlocked() const { return saveBlocked_; }
 
     // The persistent fields, read and changed directly by the game, which then asks for a save.
-    int version = 0;        // kept, not interpreted
-    int hideAd = 0;         // non-zero: no banner, full-screen or video adverts
-    int totalBuyMoney = 0;  // kept, not interpreted
-    int curMoney = 0;       // the gold balance
-    int maxScore = 0;       // the best score
-    int maxAche = 0;        // kept, not interpreted
-    std::vector<std::string> orderList;            // store order identifiers
+    int version = 0;                                 // kept, not interpreted
+    int hideAd = 0;                                  // non-zero: no banner, full-screen or video adverts
+    int totalBuyMoney = 0;                           // kept, not interpreted
+    int curMoney = 0;                                // the gold balance
+    int maxScore = 0;                                // the best score
+    int maxAche = 0;                                 // kept, not interpreted
+    std::vector<std::string> orderList;              // store order identifiers
     std::map<std::string, int> succGetRewardAppSku;  // application -> reward already credited
     std::map<std::string, int> needCheckAppSku;      // application -> reward promised, not credited
 
-  private:
+private:
     void keepUnreadableFile();
     bool replacesOnlyWhatWasRead() const;
 

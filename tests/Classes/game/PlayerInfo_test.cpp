@@ -22,7 +22,7 @@ namespace {
 const std::string kFirstEnter = "quorvaneLogEvent \"PLAYER_FIRST_ENTER\" \"\"";
 
 class PlayerInfoTest : public gftest::EngineTest {
-  protected:
+protected:
     // As after game start, with a Java side that records what the game reports.
     void SetUp() override {
         EngineTest::SetUp();
@@ -181,7 +181,8 @@ TEST_F(PlayerInfoTest, InstallRewardsFlowThroughTheFacadeAndPersist) {
     PlayerInfo* player = PlayerInfo::getInstance();
     java_->takeCalls();
     std::vector<int> credited;
-    struct Target : eng::Ref {} observer;
+    struct Target : eng::Ref {
+    } observer;
     eng::NotificationCenter::getInstance()->addObserver(
         &observer,
         [&](eng::Ref* object) {

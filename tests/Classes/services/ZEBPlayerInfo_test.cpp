@@ -24,7 +24,7 @@ namespace {
 
 // A record that counts its saves instead of writing.
 class CountingRecord : public ZEBPlayerInfo {
-  public:
+public:
     void saveObject() override { ++saves; }
     int saves = 0;
 };
@@ -40,7 +40,7 @@ void spit(const std::string& path, const std::string& bytes) {
 }
 
 class AccountRecordTest : public gftest::EngineTest {
-  protected:
+protected:
     // As after game start: the save folder is the writable folder and the first search path.
     void SetUp() override {
         EngineTest::SetUp();
@@ -48,8 +48,12 @@ class AccountRecordTest : public gftest::EngineTest {
         eng::FileUtils::getInstance()->setSearchPaths({writableDir().path()});
     }
 
-    std::string path(const std::string& name = ZEBPlayerInfo::kFileName) const { return writableDir().file(name); }
-    void writeText(const std::string& text) { ASSERT_TRUE(saveBteaFile(ZEBPlayerInfo::kFileName, text, true)); }
+    std::string path(const std::string& name = ZEBPlayerInfo::kFileName) const {
+        return writableDir().file(name);
+    }
+    void writeText(const std::string& text) {
+        ASSERT_TRUE(saveBteaFile(ZEBPlayerInfo::kFileName, text, true));
+    }
     // The saved document, decrypted and parsed.
     Json::Value savedDocument() {
         Json::Value document;
@@ -143,9 +147,18 @@ TEST_F(AccountRecordTest, ValuesOfUnexpectedKindsDoNotStopTheRead) {
         const char* value;
         int curMoney;
     } cases[] = {
-        {"true", 1},          {"false", 0},        {"12.9", 12},         {"-12.9", -12},
-        {"1e30", INT_MAX},    {"-1e30", INT_MIN},  {"4294967296", INT_MAX}, {"-4294967296", INT_MIN},
-        {"2147483647", INT_MAX}, {"null", 0},     {"\"500\"", 0},       {"[1]", 0},
+        {"true", 1},
+        {"false", 0},
+        {"12.9", 12},
+        {"-12.9", -12},
+        {"1e30", INT_MAX},
+        {"-1e30", INT_MIN},
+        {"4294967296", INT_MAX},
+        {"-4294967296", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"null", 0},
+        {"\"500\"", 0},
+        {"[1]", 0},
         {"{\"a\": 1}", 0},
     };
     for (const auto& c : cases) {
@@ -176,8 +189,8 @@ std::string deeplyNested() {
 std::string foreignContainer(const std::string& text) {
     static const unsigned char key[] = "another-build-key-abcdefghij";
     uint32_t n = 0;
-    unsigned char* sealed =
-        xxtea_encrypt(reinterpret_cast<const unsigned char*>(text.data()), uint32_t(text.size()), key, 27, &n);
+    unsigned char* sealed = xxtea_encrypt(reinterpret_cast<const unsigned char*>(text.data()),
+                                          uint32_t(text.size()), key, 27, &n);
     std::string bytes(reinterpret_cast<const char*>(sealed), n);
     free(sealed);
     return bytes;
@@ -185,7 +198,8 @@ std::string foreignContainer(const std::string& text) {
 
 std::string sealed(const std::string& text) {
     uint32_t n = 0;
-    unsigned char* bytes = btea(reinterpret_cast<const unsigned char*>(text.data()), uint32_t(text.size()), &n, true);
+    unsigned char* bytes =
+        btea(reinterpret_cast<const unsigned char*>(text.data()), uint32_t(text.size()), &n, true);
     std::string out(reinterpret_cast<const char*>(bytes), n);
     free(bytes);
     return out;
@@ -339,7 +353,7 @@ TEST_F(AccountRecordTest, InstallPromisesAreRecordedUnlessAlreadyRewarded) {
 }
 
 class RewardObserver : public eng::Ref {
-  public:
+public:
     RewardObserver() {
         eng::NotificationCenter::getInstance()->addObserver(
             this,
