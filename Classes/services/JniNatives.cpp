@@ -20,12 +20,12 @@ void post(const std::string& name, eng::Ref* object = nullptr) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetProductPriceSucc(JNIEnv* env, jclass,
-                                                                                    jstring prices) {
+                                                                                     jstring prices) {
     post("nativeGetProductPriceSucc", eng::String::create(JniHelper::jstring2string(env, prices)));
 }
 
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc(JNIEnv* env, jclass, jint num,
-                                                                                jstring info) {
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc(JNIEnv* env, jclass,
+                                                                                 jint num, jstring info) {
     eng::Dictionary* report = eng::Dictionary::create();
     report->setObject(eng::Integer::create(num), "num");
     report->setObject(eng::String::create(JniHelper::jstring2string(env, info)), "info");
@@ -33,8 +33,9 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold(JNIEnv* env, jclass, jint type,
-                                                                            jstring pId, jstring purchaseData,
-                                                                            jstring dataSignature) {
+                                                                             jstring pId,
+                                                                             jstring purchaseData,
+                                                                             jstring dataSignature) {
     eng::Dictionary* report = eng::Dictionary::create();
     report->setObject(eng::Integer::create(type), "type");
     report->setObject(eng::String::create(JniHelper::jstring2string(env, pId)), "pId");
@@ -43,7 +44,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold(JNI
     post("nativeCallBuyGold", report);
 }
 
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent(JNIEnv* env, jclass, jstring event) {
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent(JNIEnv* env, jclass,
+                                                                             jstring event) {
     std::string name = JniHelper::jstring2string(env, event);
     if (name.empty()) {
         eng::log("ZEB: naviteNotifyEvent without a name");
@@ -53,7 +55,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent(JNI
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithObject(JNIEnv* env, jclass,
-                                                                                      jstring event, jint value) {
+                                                                                       jstring event,
+                                                                                       jint value) {
     std::string name = JniHelper::jstring2string(env, event);
     if (name.empty()) {
         eng::log("ZEB: naviteNotifyEventWithObject without a name");
@@ -63,7 +66,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWith
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithString(JNIEnv* env, jclass,
-                                                                                      jstring event, jstring value) {
+                                                                                       jstring event,
+                                                                                       jstring value) {
     eng::Dictionary* report = eng::Dictionary::create();
     report->setObject(eng::String::create(JniHelper::jstring2string(env, event)), "event");
     report->setObject(eng::String::create(JniHelper::jstring2string(env, value)), "value");
@@ -95,7 +99,8 @@ bool registerQuorvaneNatives(JNIEnv* env) {
          reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent)},
         {const_cast<char*>("naviteNotifyEventWithObject"), const_cast<char*>("(Ljava/lang/String;I)V"),
          reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithObject)},
-        {const_cast<char*>("naviteNotifyEventWithString"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+        {const_cast<char*>("naviteNotifyEventWithString"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
          reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithString)},
         {const_cast<char*>("nativeReEnterGame"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeReEnterGame)},

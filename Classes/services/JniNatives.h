@@ -6,14 +6,17 @@
 #include <jni.h>
 
 extern "C" {
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetProductPriceSucc(JNIEnv*, jclass, jstring);
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc(JNIEnv*, jclass, jint, jstring);
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold(JNIEnv*, jclass, jint, jstring, jstring,
-                                                                            jstring);
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetProductPriceSucc(JNIEnv*, jclass,
+                                                                                     jstring);
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc(JNIEnv*, jclass, jint,
+                                                                                 jstring);
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold(JNIEnv*, jclass, jint, jstring,
+                                                                             jstring, jstring);
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent(JNIEnv*, jclass, jstring);
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithObject(JNIEnv*, jclass, jstring, jint);
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithString(JNIEnv*, jclass, jstring,
-                                                                                      jstring);
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithObject(JNIEnv*, jclass,
+                                                                                       jstring, jint);
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithString(JNIEnv*, jclass,
+                                                                                       jstring, jstring);
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeReEnterGame(JNIEnv*, jclass);
 }
 

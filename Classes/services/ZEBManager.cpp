@@ -85,7 +85,8 @@ void ZEBManager::onGameStart() {
     productInfoList_ = eng::Array::createWithCapacity(static_cast<size_t>(IAP_NUM));
     productInfoList_->retain();
     for (int i = 0; i < IAP_NUM; ++i)
-        productInfoList_->addObject(ZEBProductorInfo::create(IAP_PRODUCT_SKUs[i], IAP_PRODUCT_GET_GOLD[i], i));
+        productInfoList_->addObject(
+            ZEBProductorInfo::create(IAP_PRODUCT_SKUs[i], IAP_PRODUCT_GET_GOLD[i], i));
 
 #ifdef ZEB_HAS_GOLD_MANAGER
     ZEBGoldManager::getInstance()->initialize();
@@ -204,9 +205,9 @@ void ZEBManager::showRate(const std::string& text) {
     thirdPartOpt(OPT_SHOW_RATE, text);
 }
 
-void ZEBManager::showNaviteDialog(const std::string& title, const std::string& message, const std::string& button1,
-                                  const std::string& button2, const std::string& button3,
-                                  const std::string& event) {
+void ZEBManager::showNaviteDialog(const std::string& title, const std::string& message,
+                                  const std::string& button1, const std::string& button2,
+                                  const std::string& button3, const std::string& event) {
     thirdPartOpt(OPT_NATIVE_DIALOG, field(title) + "|" + field(message) + "|" + field(button1) + "|" +
                                         field(button2) + "|" + field(button3) + "|" + field(event));
 }

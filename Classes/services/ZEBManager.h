@@ -16,7 +16,7 @@
 class ZEBPlayerInfo;
 
 class ZEBManager : public eng::Ref, public oak::SaveFolderSource {
-  public:
+public:
     // The process-wide facade, created on first use and never destroyed.
     static ZEBManager* getInstance();
     // Nothing beyond construction.
@@ -119,7 +119,7 @@ class ZEBManager : public eng::Ref, public oak::SaveFolderSource {
     // unregisters itself when destroyed).
     void reset();
 
-  private:
+private:
     ZEBManager();
     // Whether adverts may be requested (no record, or its hideAd is 0).
     bool adsAllowed() const;

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "ServicesTest.h"
 #include "engine/platform/JniHelper.h"
 #include "services/JniNatives.h"
 #include "services/VexaJni.h"
 #include "services/ZEBProductorInfo.h"
-#include "ServicesTest.h"
 
 namespace {
 
@@ -117,7 +117,8 @@ protected:
     std::string getText(const char* name) {
         JNIEnv* env = gftest::jniEnv();
         jclass cls = env->GetObjectClass(platform_);
-        auto s = static_cast<jstring>(env->CallObjectMethod(platform_, env->GetMethodID(cls, name, "()Ljava/lang/String;")));
+        auto s = static_cast<jstring>(
+            env->CallObjectMethod(platform_, env->GetMethodID(cls, name, "()Ljava/lang/String;")));
         std::string v = JniHelper::jstring2string(env, s);
         if (s) env->DeleteLocalRef(s);
         env->DeleteLocalRef(cls);
@@ -125,7 +126,9 @@ protected:
     }
 
     gftest::NotificationLog& posts() { return *posts_; }
-    std::string saved(const std::string& name) const { return readFile(writableDir().file("desktop/" + name)); }
+    std::string saved(const std::string& name) const {
+        return readFile(writableDir().file("desktop/" + name));
+    }
 
     // Opens the store, buys `sku` and returns the report posted with "nativeCallBuyGold".
     eng::RefPtr<eng::Dictionary> buy(const std::string& sku) {
@@ -189,7 +192,7 @@ TEST_F(DesktopPlatformTest, PurchaseReportIsSignedAndVerifies) {
     EXPECT_FALSE(store->verifyPurchase(data, flipped));
 
     // The private key is the owner's alone; the key pair stays for the next start.
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(writableDir().file("desktop/store_private_key.der").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
     std::string publicKey = saved("store_public_key.der");
@@ -197,7 +200,8 @@ TEST_F(DesktopPlatformTest, PurchaseReportIsSignedAndVerifies) {
     eng::RefPtr<eng::Dictionary> again = buy(IAP_PRODUCT_SKUs[0]);
     ASSERT_TRUE(again);
     EXPECT_EQ(saved("store_public_key.der"), publicKey);
-    EXPECT_TRUE(store->verifyPurchase(again->valueForKey("purchaseData"), again->valueForKey("dataSignature")));
+    EXPECT_TRUE(
+        store->verifyPurchase(again->valueForKey("purchaseData"), again->valueForKey("dataSignature")));
 }
 
 TEST_F(DesktopPlatformTest, RefusedAndCancelledPurchasesAreReportedAsNotCompleted) {
@@ -263,7 +267,8 @@ TEST_F(DesktopPlatformTest, GameServiceLogsInAndKeepsAchievementsAndBestScores) 
     zeb()->submitScore("a:b", 5);
     zeb()->archUnlockInGooglePlay("ach_first_blood");
     std::string file = saved("game_service.properties");
-    EXPECT_NE(file.find(std::string("leaderboard.") + LEADERBOARD_IDENTIFY + "=1234"), std::string::npos) << file;
+    EXPECT_NE(file.find(std::string("leaderboard.") + LEADERBOARD_IDENTIFY + "=1234"), std::string::npos)
+        << file;
     EXPECT_NE(file.find("leaderboard.a\\:b=5"), std::string::npos) << file;
     EXPECT_NE(file.find("achievement.ach_first_blood="), std::string::npos) << file;
 
@@ -311,7 +316,8 @@ TEST_F(DesktopPlatformTest, InstalledAndPromotedApplicationsFollowTheSettings) {
 
     EXPECT_EQ(zeb()->thirdPartOpt(OPT_OUR_APP_TO_SHOW, ""), "");
     callText("setPromotedApp", "com.other.game;50;https://x.test/i.png;https://x.test/dl");
-    EXPECT_EQ(zeb()->thirdPartOpt(OPT_OUR_APP_TO_SHOW, "com.a;"), "com.other.game;50;https://x.test/i.png;https://x.test/dl");
+    EXPECT_EQ(zeb()->thirdPartOpt(OPT_OUR_APP_TO_SHOW, "com.a;"),
+              "com.other.game;50;https://x.test/i.png;https://x.test/dl");
     EXPECT_EQ(zeb()->thirdPartOpt(OPT_OUR_APP_TO_SHOW, "com.a;com.other.game;"), "");
 }
 

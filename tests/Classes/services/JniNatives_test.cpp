@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ServicesTest.h"
 #include "engine/platform/JniHelper.h"
 #include "services/VexaJni.h"
-#include "ServicesTest.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(JniNativesTest, FreeGoldAndPurchaseReportsArePostedAsDictionaries) {
     log().listen("nativeGetFreeGoldSucc");
     log().listen("nativeCallBuyGold");
     callJava("nativeGetFreeGoldSucc", "(ILjava/lang/String;)V", jint(25), js("offer"));
-    callJava("nativeCallBuyGold", "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", jint(1), js("gold60"),
-             js("{\"orderId\":\"o1\"}"), js(nullptr));
+    callJava("nativeCallBuyGold", "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", jint(1),
+             js("gold60"), js("{\"orderId\":\"o1\"}"), js(nullptr));
     ASSERT_EQ(log().posts.size(), 2u);
 
     EXPECT_EQ(log().posts[0].name, "nativeGetFreeGoldSucc");
@@ -94,13 +94,15 @@ TEST_F(JniNativesTest, FreeGoldAndPurchaseReportsArePostedAsDictionaries) {
 }
 
 TEST_F(JniNativesTest, EventsArePostedUnderTheirOwnNames) {
-    for (const char* name : {"NOTIFIC_WAITING", "QUIT_GAME", "QUIT_GAME_CONFIRM", "thirdPartyNotifyEventStringValue"})
+    for (const char* name :
+         {"NOTIFIC_WAITING", "QUIT_GAME", "QUIT_GAME_CONFIRM", "thirdPartyNotifyEventStringValue"})
         log().listen(name);
     callJava("naviteNotifyEvent", "(Ljava/lang/String;)V", js("NOTIFIC_WAITING"));
     callJava("naviteNotifyEvent", "(Ljava/lang/String;)V", js("QUIT_GAME"));
     callJava("naviteNotifyEventWithObject", "(Ljava/lang/String;I)V", js("QUIT_GAME_CONFIRM"), jint(0));
     callJava("naviteNotifyEventWithObject", "(Ljava/lang/String;I)V", js("QUIT_GAME_CONFIRM"), jint(2));
-    callJava("naviteNotifyEventWithString", "(Ljava/lang/String;Ljava/lang/String;)V", js("SHARE_DONE"), js("ok"));
+    callJava("naviteNotifyEventWithString", "(Ljava/lang/String;Ljava/lang/String;)V", js("SHARE_DONE"),
+             js("ok"));
     // No name: nothing to post.
     callJava("naviteNotifyEvent", "(Ljava/lang/String;)V", js(""));
 

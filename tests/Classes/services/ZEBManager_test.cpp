@@ -4,13 +4,13 @@
 
 #include <functional>
 
+#include "ServicesTest.h"
 #include "engine/platform/JniHelper.h"
 #include "services/VexaJni.h"
 #include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
 #include "storage/BteaFile.h"
 #include "support/TempDir.h"
-#include "ServicesTest.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
     const OperationCase cases[] = {
         {"initBuyIAP", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->initBuyIAP("key=v"); },
          "thirdpartOpt 0 \"key=v\""},
-        {"loadProductInfo", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->loadProductInfo("a;b;c"); },
+        {"loadProductInfo",
+         [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->loadProductInfo("a;b;c"); },
          "thirdpartOpt 1 \"a;b;c\""},
         {"isIAPInitSUcc", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->isIAPInitSUcc(); },
          "thirdpartOpt 2 \"\""},
@@ -42,7 +43,9 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
         {"getDeviceToken", [](ZEBManager* z) { z->getDeviceToken(); }, "thirdpartOpt 102 \"\""},
         {"showRate", [](ZEBManager* z) { z->showRate("Rate us"); }, "thirdpartOpt 110 \"Rate us\""},
         {"showNaviteDialog",
-         [](ZEBManager* z) { z->showNaviteDialog("Quit", "Leave?", "Quit", "Stay", "No", "QUIT_GAME_CONFIRM"); },
+         [](ZEBManager* z) {
+             z->showNaviteDialog("Quit", "Leave?", "Quit", "Stay", "No", "QUIT_GAME_CONFIRM");
+         },
          "thirdpartOpt 111 \"Quit|Leave?|Quit|Stay|No|QUIT_GAME_CONFIRM\""},
         {"showNaviteDialog without a third button",
          [](ZEBManager* z) { z->showNaviteDialog("T", "M", "A", "B", "", "EV"); },
@@ -54,7 +57,8 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
          "thirdpartOpt 112 \"https://x.test/a\""},
         {"showSystemLoadingView", [](ZEBManager* z) { z->showSystemLoadingView("", "LOADING..."); },
          "thirdpartOpt 113 \"|LOADING...\""},
-        {"closeSystemLoadingView", [](ZEBManager* z) { z->closeSystemLoadingView(); }, "thirdpartOpt 114 \"\""},
+        {"closeSystemLoadingView", [](ZEBManager* z) { z->closeSystemLoadingView(); },
+         "thirdpartOpt 114 \"\""},
         {"copyStringToClip", [](ZEBManager* z) { z->copyStringToClip("abc"); }, "thirdpartOpt 115 \"abc\""},
         {"customerSupport", [](ZEBManager* z) { z->customerSupport("help"); }, "thirdpartOpt 116 \"help\""},
         {"getPackageName", [](ZEBManager* z) { z->getPackageName(); }, "thirdpartOpt 117 \"\""},
@@ -78,11 +82,14 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
         {"thirdPartAccess", [](ZEBManager* z) { z->thirdPartAccess(1); }, "thirdpartOpt 400 \"1\""},
         {"thirdPartLogout", [](ZEBManager* z) { z->thirdPartLogout(2); }, "thirdpartOpt 401 \"2\""},
         {"isThirdPartLogined", [](ZEBManager* z) { z->isThirdPartLogined(2); }, "thirdpartOpt 402 \"2\""},
-        {"getThirdPartUserInfo 0", [](ZEBManager* z) { z->getThirdPartUserInfo(0, 1); }, "thirdpartOpt 403 \"1\""},
-        {"getThirdPartUserInfo 2", [](ZEBManager* z) { z->getThirdPartUserInfo(2, 2); }, "thirdpartOpt 405 \"2\""},
+        {"getThirdPartUserInfo 0", [](ZEBManager* z) { z->getThirdPartUserInfo(0, 1); },
+         "thirdpartOpt 403 \"1\""},
+        {"getThirdPartUserInfo 2", [](ZEBManager* z) { z->getThirdPartUserInfo(2, 2); },
+         "thirdpartOpt 405 \"2\""},
         {"shareImageToThirdParty", [](ZEBManager* z) { z->shareImageToThirdParty(1, "pic.png", "hi"); },
          "thirdpartOpt 406 \"1;pic.png;hi\""},
-        {"getThirdPartAllFriends", [](ZEBManager* z) { z->getThirdPartAllFriends(1); }, "thirdpartOpt 407 \"1\""},
+        {"getThirdPartAllFriends", [](ZEBManager* z) { z->getThirdPartAllFriends(1); },
+         "thirdpartOpt 407 \"1\""},
         {"setInviteToThirdPart", [](ZEBManager* z) { z->setInviteToThirdPart(2); }, "thirdpartOpt 408 \"2\""},
         {"thirdPartOpt", [](ZEBManager* z) { z->thirdPartOpt(999, "any"); }, "thirdpartOpt 999 \"any\""},
         // The direct Java calls.
@@ -121,18 +128,26 @@ struct AnswerCase {
 
 TEST_F(ZEBManagerTest, BooleanAnswersCompareTheLeadingDecimalValue) {
     const AnswerCase cases[] = {
-        {118, "1", true}, {118, "01", true}, {118, "2", false}, {118, "", false}, {118, "yes", false},
-        {118, "1;x", true}, {310, "1", true}, {310, "0", false}, {310, "11", false},
-        {402, "1", true}, {402, "-1", false}, {2, "0", false}, {2, "", false}, {2, "7", true}, {2, "-3", true},
+        {118, "1", true},   {118, "01", true}, {118, "2", false}, {118, "", false},   {118, "yes", false},
+        {118, "1;x", true}, {310, "1", true},  {310, "0", false}, {310, "11", false}, {402, "1", true},
+        {402, "-1", false}, {2, "0", false},   {2, "", false},    {2, "7", true},     {2, "-3", true},
     };
     for (const auto& c : cases) {
         java().setAnswer(c.code, c.answer);
         bool got = false;
         switch (c.code) {
-            case 118: got = zeb()->checkHasInstallAPP("a"); break;
-            case 310: got = zeb()->isGoogleServerLogined(); break;
-            case 402: got = zeb()->isThirdPartLogined(1); break;
-            case 2: got = ZEBThirdPartyManager::getInstance()->isIAPInitSUcc(); break;
+            case 118:
+                got = zeb()->checkHasInstallAPP("a");
+                break;
+            case 310:
+                got = zeb()->isGoogleServerLogined();
+                break;
+            case 402:
+                got = zeb()->isThirdPartLogined(1);
+                break;
+            case 2:
+                got = ZEBThirdPartyManager::getInstance()->isIAPInitSUcc();
+                break;
         }
         EXPECT_EQ(got, c.expected) << c.code << " answered \"" << c.answer << "\"";
     }
@@ -248,8 +263,9 @@ TEST_F(ZEBManagerTest, WrappersPassNullTextsAsEmptyOrMakeNoCall) {
     vexa_pushLocalNotify(nullptr, 0, 8888, 1);
     vexa_updateWebUrl(nullptr, 1);
     vexa_showWebUrl(nullptr, 0, 0, 10, 10, 1);
-    EXPECT_EQ(java().takeCalls(), (Calls{"thirdpartOpt 5 \"\"", "quorvaneLogEvent \"\" \"\"",
-                                         "onPlayerLoginSucc \"\"", "sendMessageToThirdPart 1 \"\" \"b\" \"\""}));
+    EXPECT_EQ(java().takeCalls(),
+              (Calls{"thirdpartOpt 5 \"\"", "quorvaneLogEvent \"\" \"\"", "onPlayerLoginSucc \"\"",
+                     "sendMessageToThirdPart 1 \"\" \"b\" \"\""}));
 }
 
 TEST_F(ZEBManagerTest, WrappersWithoutAFacadeOperationCallTheirMethods) {
