@@ -38,6 +38,7 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
          "thirdpartOpt 2 \"\""},
         {"buyProduct", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->buyProduct("gold60"); },
          "thirdpartOpt 3 \"gold60\""},
+        {"buyGold", [](ZEBManager* z) { z->buyGold("gold700", false); }, "thirdpartOpt 3 \"gold700\""},
         {"getDeviceInfo", [](ZEBManager* z) { z->getDeviceInfo(); }, "thirdpartOpt 100 \"\""},
         {"getMacAddress", [](ZEBManager* z) { z->getMacAddress(); }, "thirdpartOpt 101 \"\""},
         {"getDeviceToken", [](ZEBManager* z) { z->getDeviceToken(); }, "thirdpartOpt 102 \"\""},
