@@ -1,6 +1,8 @@
 #include "game/AchievementConfig.h"
 
+#include "game/PlayerInfo.h"
 #include "i18n/I18nManager.h"
+#include "services/ZEBManager.h"
 
 namespace {
 
@@ -95,4 +97,13 @@ bool AchievementConfig::isReached(int measured) const {
         default:
             return false;
     }
+}
+
+bool AchievementConfig::isUnlock() const {
+    return PlayerInfo::getInstance()->checkHasAchieve(gid_);
+}
+
+void AchievementConfig::submitToGoogleUnlock() const {
+    ZEBManager* zeb = ZEBManager::getInstance();
+    if (zeb->isGoogleServerLogined()) zeb->archUnlockInGooglePlay(googleKey_);
 }

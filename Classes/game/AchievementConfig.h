@@ -43,6 +43,11 @@ public:
     // player has it already.
     bool isReached(int measured) const;
 
+    // Whether the player's progress records this achievement as unlocked.
+    bool isUnlock() const;
+    // Reports the unlock to the platform game service when it is logged in; otherwise nothing.
+    void submitToGoogleUnlock() const;
+
 private:
     AchievementConfig() = default;
     bool initWithJson(const Json::Value& element);

@@ -6,12 +6,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
+#include "game/PlayerInfo.h"
 #include "i18n/I18nManager.h"
+#include "services/ZEBManager.h"
 #include "storage/BteaFile.h"
-#include "storage/SaveFolder.h"
 #include "support/EngineTest.h"
+#include "support/JvmTest.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -109,16 +112,47 @@ TEST_F(AchievementConfigTest, DescriptionFromTheStringsFile) {
               "Use an item 10 times in one battle");
 
     // A translated format is text, not a printf format: only its first %d is filled.
-    struct FixedSaveFolder : oak::SaveFolderSource {
-        std::string folder;
-        const std::string& getGameSaveFolder() const override { return folder; }
-    } save;
-    save.folder = writableDir().path();
-    oak::setSaveFolderSource(&save);
+    ZEBManager::getInstance()->setGameSaveFolder(writableDir().path());
     eng::FileUtils::getInstance()->setSearchPaths({writableDir().path()});
     ASSERT_TRUE(saveBteaFile("var/i18/Localizable.strings",
                              "\"Achie:0:Desc\"=\"%s%n reach %d (%d) at 100%%\";\n", false));
     oak::I18nManager::reset();
     EXPECT_EQ(make(R"({"type": 0, "value": 500})")->getDesc(), "%s%n reach 500 (%d) at 100%");
-    oak::setSaveFolderSource(nullptr);
+}
+
+// The player's progress says what is unlocked; the platform game service hears of an unlock only
+// while it is logged in.
+class AchievementProgressTest : public AchievementConfigTest {
+protected:
+    void SetUp() override {
+        AchievementConfigTest::SetUp();
+        ASSERT_NE(gftest::jvm(), nullptr);
+        java_ = std::make_unique<gftest::RecordingJavaSide>();
+        ZEBManager::getInstance()->setGameSaveFolder(writableDir().path());
+        eng::FileUtils::getInstance()->setSearchPaths({writableDir().path()});
+        PlayerInfo::reset();
+        PlayerInfo::getInstance();
+        java_->takeCalls();
+    }
+    void TearDown() override {
+        PlayerInfo::reset();
+        java_.reset();
+        AchievementConfigTest::TearDown();
+    }
+    std::unique_ptr<gftest::RecordingJavaSide> java_;
+};
+
+TEST_F(AchievementProgressTest, UnlockIsReadFromTheProgressAndReportedWhenLoggedIn) {
+    AchievementConfig* a = make(R"({"gid": 7, "type": 1, "subType": 2, "value": 3, "googleKey": "CgkIBw"})");
+    EXPECT_FALSE(a->isUnlock());
+    PlayerInfo::getInstance()->addAchievement(7);
+    EXPECT_TRUE(a->isUnlock());
+    EXPECT_FALSE(make(R"({"gid": 8})")->isUnlock());
+
+    a->submitToGoogleUnlock();
+    EXPECT_EQ(java_->takeCalls(), std::vector<std::string>{"thirdpartOpt 310 \"\""}) << "asked, not reported";
+    java_->setAnswer(310, "1");
+    a->submitToGoogleUnlock();
+    EXPECT_EQ(java_->takeCalls(),
+              (std::vector<std::string>{"thirdpartOpt 310 \"\"", "thirdpartOpt 303 \"CgkIBw\""}));
 }

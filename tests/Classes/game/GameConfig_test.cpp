@@ -14,8 +14,8 @@
 #include "engine/core/core.h"
 #include "game/AchievementConfig.h"
 #include "game/CustomerRandom.h"
+#include "services/ZEBManager.h"
 #include "storage/BteaFile.h"
-#include "storage/SaveFolder.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
 
@@ -59,12 +59,6 @@ std::string smallWith(const std::function<void(Json::Value&)>& change) {
     return write(doc);
 }
 
-class SaveFolder : public oak::SaveFolderSource {
-public:
-    std::string folder;
-    const std::string& getGameSaveFolder() const override { return folder; }
-};
-
 // Everything one load decides, for comparing two loads.
 struct Snapshot {
     int maxLevel;
@@ -101,21 +95,16 @@ protected:
         GameConfig::reset();
         GameConfig::setNoticeSink(
             [this](const std::string& text, int kind) { notices.emplace_back(text, kind); });
-        save_.folder = writableDir().path();
-        oak::setSaveFolderSource(&save_);
+        ZEBManager::getInstance()->setGameSaveFolder(writableDir().path());
         eng::FileUtils::getInstance()->setSearchPaths({writableDir().path()});
     }
     void TearDown() override {
-        oak::setSaveFolderSource(nullptr);
         GameConfig::reset();
         EngineTest::TearDown();
     }
     GameConfig& config() { return *GameConfig::getInstance(); }
 
     std::vector<std::pair<std::string, int>> notices;
-
-private:
-    SaveFolder save_;
 };
 
 }  // namespace
