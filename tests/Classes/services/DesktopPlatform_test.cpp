@@ -204,6 +204,19 @@ TEST_F(DesktopPlatformTest, PurchaseReportIsSignedAndVerifies) {
         store->verifyPurchase(again->valueForKey("purchaseData"), again->valueForKey("dataSignature")));
 }
 
+TEST_F(DesktopPlatformTest, AnUnreadableKeyPairIsKeptAsideAndReplaced) {
+    posts().listen("nativeCallBuyGold");
+    ASSERT_TRUE(buy(IAP_PRODUCT_SKUs[0]));
+    ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile(
+        "garbage", writableDir().file("desktop/store_public_key.der")));
+    install(writableDir().path());
+    eng::RefPtr<eng::Dictionary> report = buy(IAP_PRODUCT_SKUs[0]);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(saved("store_public_key.der.damaged"), "garbage");
+    EXPECT_TRUE(ZEBThirdPartyManager::getInstance()->verifyPurchase(report->valueForKey("purchaseData"),
+                                                                    report->valueForKey("dataSignature")));
+}
+
 TEST_F(DesktopPlatformTest, RefusedAndCancelledPurchasesAreReportedAsNotCompleted) {
     posts().listen("nativeCallBuyGold");
     // A product that was not offered.

@@ -66,6 +66,18 @@ final class DesktopFiles {
         }
     }
 
+    /** Keeps an unreadable file as name + ".damaged" before it is replaced. */
+    void keepAside(String name) {
+        Path p = file(name);
+        if (p == null || !Files.exists(p)) return;
+        try {
+            Files.move(p, file(name + ".damaged"), StandardCopyOption.REPLACE_EXISTING);
+            System.err.println("PLATFORM: kept the unreadable " + p + " as " + name + ".damaged");
+        } catch (IOException e) {
+            System.err.println("PLATFORM: cannot keep " + p + " aside: " + e.getMessage());
+        }
+    }
+
     /** Appends one line: the time, then the fields, separated by tabs. */
     void appendLine(String name, String... fields) {
         Path p = file(name);

@@ -28,6 +28,7 @@ final class DesktopGameService {
             } catch (IOException | IllegalArgumentException e) {
                 System.err.println("PLATFORM: game service: " + files.file(FILE) + " is unreadable, starting empty");
                 state.clear();
+                files.keepAside(FILE);
             }
         }
     }

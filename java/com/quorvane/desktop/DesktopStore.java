@@ -136,6 +136,8 @@ final class DesktopStore {
                 return true;
             } catch (GeneralSecurityException e) {
                 System.err.println("PLATFORM: store: the saved key pair is unreadable; making a new one");
+                files.keepAside(PRIVATE_KEY_FILE);
+                files.keepAside(PUBLIC_KEY_FILE);
             }
         }
         try {
