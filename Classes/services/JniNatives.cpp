@@ -6,6 +6,8 @@
 #include "engine/base/base.h"
 #include "engine/core/core.h"
 #include "engine/platform/JniHelper.h"
+#include "services/JniNatives.h"
+#include "services/VexaJni.h"
 
 using eng::JniHelper;
 
@@ -18,12 +20,12 @@ void post(const std::string& name, eng::Ref* object = nullptr) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetProductPriceSucc(JNIEnv* env, jclass,
-                                                                                    jstring prices) {
+                                                                                     jstring prices) {
     post("nativeGetProductPriceSucc", eng::String::create(JniHelper::jstring2string(env, prices)));
 }
 
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc(JNIEnv* env, jclass, jint num,
-                                                                                jstring info) {
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc(JNIEnv* env, jclass,
+                                                                                 jint num, jstring info) {
     eng::Dictionary* report = eng::Dictionary::create();
     report->setObject(eng::Integer::create(num), "num");
     report->setObject(eng::String::create(JniHelper::jstring2string(env, info)), "info");
@@ -31,8 +33,9 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold(JNIEnv* env, jclass, jint type,
-                                                                            jstring pId, jstring purchaseData,
-                                                                            jstring dataSignature) {
+                                                                             jstring pId,
+                                                                             jstring purchaseData,
+                                                                             jstring dataSignature) {
     eng::Dictionary* report = eng::Dictionary::create();
     report->setObject(eng::Integer::create(type), "type");
     report->setObject(eng::String::create(JniHelper::jstring2string(env, pId)), "pId");
@@ -41,7 +44,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold(JNI
     post("nativeCallBuyGold", report);
 }
 
-JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent(JNIEnv* env, jclass, jstring event) {
+JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent(JNIEnv* env, jclass,
+                                                                             jstring event) {
     std::string name = JniHelper::jstring2string(env, event);
     if (name.empty()) {
         eng::log("ZEB: naviteNotifyEvent without a name");
@@ -51,7 +55,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent(JNI
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithObject(JNIEnv* env, jclass,
-                                                                                      jstring event, jint value) {
+                                                                                       jstring event,
+                                                                                       jint value) {
     std::string name = JniHelper::jstring2string(env, event);
     if (name.empty()) {
         eng::log("ZEB: naviteNotifyEventWithObject without a name");
@@ -61,7 +66,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWith
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithString(JNIEnv* env, jclass,
-                                                                                      jstring event, jstring value) {
+                                                                                       jstring event,
+                                                                                       jstring value) {
     eng::Dictionary* report = eng::Dictionary::create();
     report->setObject(eng::String::create(JniHelper::jstring2string(env, event)), "event");
     report->setObject(eng::String::create(JniHelper::jstring2string(env, value)), "value");
@@ -73,3 +79,34 @@ JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneJniHelper_nativeReEnterGame(JNI
 }
 
 }  // extern "C"
+
+bool registerQuorvaneNatives(JNIEnv* env) {
+    if (!env) return false;
+    jclass cls = env->FindClass(QUORVANE_JNI_CLASS);
+    if (!cls) {
+        env->ExceptionClear();
+        return false;
+    }
+    const JNINativeMethod methods[] = {
+        {const_cast<char*>("nativeGetProductPriceSucc"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeGetProductPriceSucc)},
+        {const_cast<char*>("nativeGetFreeGoldSucc"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeGetFreeGoldSucc)},
+        {const_cast<char*>("nativeCallBuyGold"),
+         const_cast<char*>("(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeCallBuyGold)},
+        {const_cast<char*>("naviteNotifyEvent"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEvent)},
+        {const_cast<char*>("naviteNotifyEventWithObject"), const_cast<char*>("(Ljava/lang/String;I)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithObject)},
+        {const_cast<char*>("naviteNotifyEventWithString"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_naviteNotifyEventWithString)},
+        {const_cast<char*>("nativeReEnterGame"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_quorvane_QuorvaneJniHelper_nativeReEnterGame)},
+    };
+    bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;
+    if (!ok) env->ExceptionClear();
+    env->DeleteLocalRef(cls);
+    return ok;
+}

@@ -13,7 +13,7 @@ namespace {
 
 // One looked-up static method and the local references made for its call, deleted at the end.
 class JavaCall {
-  public:
+public:
     JavaCall(const char* name, const char* signature) {
         found_ = JniHelper::getStaticMethodInfo(info_, QUORVANE_JNI_CLASS, name, signature);
     }
@@ -46,14 +46,15 @@ class JavaCall {
     }
     template <class... Args>
     std::string callString(Args... args) {
-        auto result = static_cast<jstring>(info_.env->CallStaticObjectMethod(info_.classID, info_.methodID, args...));
+        auto result =
+            static_cast<jstring>(info_.env->CallStaticObjectMethod(info_.classID, info_.methodID, args...));
         if (JniHelper::clearException(info_.env)) return {};
         if (!result) return {};
         refs_.push_back(result);
         return JniHelper::jstring2string(info_.env, result);
     }
 
-  private:
+private:
     JniMethodInfo info_;
     bool found_ = false;
     std::vector<jobject> refs_;
@@ -85,7 +86,9 @@ void vexa_sendMessageToThirdPart(int kind, const char* a, const char* b, const c
 void vexa_pushLocalNotify(const char* text, int cancel, int id, int value) {
     if (!text) return;
     JavaCall call("pushLocalNotify", "(Ljava/lang/String;III)V");
-    if (call) call.callVoid(call.text(text), static_cast<jint>(cancel), static_cast<jint>(id), static_cast<jint>(value));
+    if (call)
+        call.callVoid(call.text(text), static_cast<jint>(cancel), static_cast<jint>(id),
+                      static_cast<jint>(value));
 }
 
 void vexa_closeWebView(int tag) {

@@ -5,13 +5,10 @@
 
 #include "engine/core/core.h"
 #include "services/VexaJni.h"
+#include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
 #include "storage/BteaFile.h"
 
-#if __has_include("services/ZEBPlayerInfo.h")
-#include "services/ZEBPlayerInfo.h"
-#define ZEB_HAS_ACCOUNT_RECORD 1
-#endif
 #if __has_include("services/ZEBGoldManager.h")
 #include "services/ZEBGoldManager.h"
 #define ZEB_HAS_GOLD_MANAGER 1
@@ -71,7 +68,6 @@ void ZEBManager::setGameSaveFolder(const std::string& folder) {
 void ZEBManager::reset() {
     if (productInfoList_) productInfoList_->release();
     productInfoList_ = nullptr;
-    playerInfo_ = nullptr;
     gameSaveFolder_.clear();
     oak::setSaveFolderSource(this);
 }
@@ -89,7 +85,8 @@ void ZEBManager::onGameStart() {
     productInfoList_ = eng::Array::createWithCapacity(static_cast<size_t>(IAP_NUM));
     productInfoList_->retain();
     for (int i = 0; i < IAP_NUM; ++i)
-        productInfoList_->addObject(ZEBProductorInfo::create(IAP_PRODUCT_SKUs[i], IAP_PRODUCT_GET_GOLD[i], i));
+        productInfoList_->addObject(
+            ZEBProductorInfo::create(IAP_PRODUCT_SKUs[i], IAP_PRODUCT_GET_GOLD[i], i));
 
 #ifdef ZEB_HAS_GOLD_MANAGER
     ZEBGoldManager::getInstance()->initialize();
@@ -154,9 +151,7 @@ void ZEBManager::goToDownOurApps(const std::string& appId, int reward, const std
         eng::log("error playerInfo is NULL goToDownOurApps");
         return;
     }
-#ifdef ZEB_HAS_ACCOUNT_RECORD
     playerInfo_->addSkuToNeedChckApp(appId, reward);
-#endif
     showExtWebView(url);
 }
 
@@ -165,9 +160,7 @@ void ZEBManager::checkNeedAddMoneyForInstallApp() {
         eng::log("error playerInfo is NULL checkNeedAddMoneyForInstallApp");
         return;
     }
-#ifdef ZEB_HAS_ACCOUNT_RECORD
     playerInfo_->checkNeedAddReward();
-#endif
 }
 
 std::string ZEBManager::getOurAppToShowInfo() {
@@ -175,11 +168,7 @@ std::string ZEBManager::getOurAppToShowInfo() {
         eng::log("error playerInfo is NULL getOurAppToShowInfo");
         return {};
     }
-    std::string rewarded;
-#ifdef ZEB_HAS_ACCOUNT_RECORD
-    rewarded = playerInfo_->getSkuSuccGetRewardString();
-#endif
-    return thirdPartOpt(OPT_OUR_APP_TO_SHOW, rewarded);
+    return thirdPartOpt(OPT_OUR_APP_TO_SHOW, playerInfo_->getSkuSuccGetRewardString());
 }
 
 // ---- The operation channel
@@ -216,9 +205,9 @@ void ZEBManager::showRate(const std::string& text) {
     thirdPartOpt(OPT_SHOW_RATE, text);
 }
 
-void ZEBManager::showNaviteDialog(const std::string& title, const std::string& message, const std::string& button1,
-                                  const std::string& button2, const std::string& button3,
-                                  const std::string& event) {
+void ZEBManager::showNaviteDialog(const std::string& title, const std::string& message,
+                                  const std::string& button1, const std::string& button2,
+                                  const std::string& button3, const std::string& event) {
     thirdPartOpt(OPT_NATIVE_DIALOG, field(title) + "|" + field(message) + "|" + field(button1) + "|" +
                                         field(button2) + "|" + field(button3) + "|" + field(event));
 }
@@ -246,12 +235,7 @@ void ZEBManager::customerSupport(const std::string& text) {
 // ---- Adverts
 
 bool ZEBManager::adsAllowed() const {
-    if (!playerInfo_) return true;
-#ifdef ZEB_HAS_ACCOUNT_RECORD
-    return playerInfo_->getHideAd() == 0;
-#else
-    return true;
-#endif
+    return !playerInfo_ || playerInfo_->getHideAd() == 0;
 }
 
 void ZEBManager::showOffWall() {

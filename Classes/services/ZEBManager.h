@@ -16,7 +16,7 @@
 class ZEBPlayerInfo;
 
 class ZEBManager : public eng::Ref, public oak::SaveFolderSource {
-  public:
+public:
     // The process-wide facade, created on first use and never destroyed.
     static ZEBManager* getInstance();
     // Nothing beyond construction.
@@ -115,10 +115,11 @@ class ZEBManager : public eng::Ref, public oak::SaveFolderSource {
     void getThirdPartAllFriends(int kind);
     void setInviteToThirdPart(int kind);
 
-    // Tests: drops the product list and the account record and empties the save folder.
+    // Tests: drops the product list and empties the save folder (the account record stays: it
+    // unregisters itself when destroyed).
     void reset();
 
-  private:
+private:
     ZEBManager();
     // Whether adverts may be requested (no record, or its hideAd is 0).
     bool adsAllowed() const;

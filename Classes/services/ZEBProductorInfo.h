@@ -7,7 +7,7 @@
 #include "engine/base/base.h"
 
 class ZEBProductorInfo : public eng::Ref {
-  public:
+public:
     static ZEBProductorInfo* create(const std::string& identifier, int gold, int index);
 
     const std::string& getIdentifier() const { return identifier_; }
@@ -23,7 +23,7 @@ class ZEBProductorInfo : public eng::Ref {
     // is none (or no list before game start).
     static ZEBProductorInfo* getProductBySkuId(const std::string& identifier);
 
-  private:
+private:
     ZEBProductorInfo(const std::string& identifier, int gold, int index)
         : identifier_(identifier), gold_(gold), index_(index) {}
 

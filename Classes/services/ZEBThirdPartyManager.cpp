@@ -1,5 +1,6 @@
 #include "services/ZEBThirdPartyManager.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
@@ -11,7 +12,7 @@
 #include "services/ZEBConfig.h"
 #include "storage/SaveFolder.h"
 
-const char* const STORE_PUBLIC_KEY_FILE = "desktopstore/store_public_key.der";
+const char* const STORE_PUBLIC_KEY_FILE = "desktop/store_public_key.der";
 
 long zebDecimalValue(const std::string& answer) {
     size_t i = 0;
@@ -61,14 +62,23 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
     bool padding = false;
     for (char c : text) {
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=') { padding = true; continue; }
-        else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        else return false;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else if (c == '=') {
+            padding = true;
+            continue;
+        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
+        else
+            return false;
         if (padding) return false;  // data after "="
         buffer = (buffer << 6) | static_cast<unsigned>(v);
         bits += 6;
@@ -113,6 +123,7 @@ bool ZEBThirdPartyManager::verifyPurchase(const std::string& purchaseData, const
     const unsigned char* p = key.data();
     EVP_PKEY* pkey = d2i_PUBKEY(nullptr, &p, static_cast<long>(key.size()));
     if (!pkey) {
+        ERR_clear_error();
         eng::log("ZEB: the store public key is unreadable");
         return false;
     }
@@ -120,10 +131,14 @@ bool ZEBThirdPartyManager::verifyPurchase(const std::string& purchaseData, const
     if (EVP_MD_CTX* ctx = EVP_MD_CTX_new()) {
         ok = EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, pkey) == 1 &&
              EVP_DigestVerify(ctx, sig.data(), sig.size(),
-                              reinterpret_cast<const unsigned char*>(purchaseData.data()), purchaseData.size()) == 1;
+                              reinterpret_cast<const unsigned char*>(purchaseData.data()),
+                              purchaseData.size()) == 1;
         EVP_MD_CTX_free(ctx);
     }
     EVP_PKEY_free(pkey);
-    if (!ok) eng::log("ZEB: purchase signature does not verify");
+    if (!ok) {
+        ERR_clear_error();
+        eng::log("ZEB: purchase signature does not verify");
+    }
     return ok;
 }

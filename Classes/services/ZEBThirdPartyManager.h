@@ -57,7 +57,7 @@ enum thirdPartTypeInfo {
 long zebDecimalValue(const std::string& answer);
 
 class ZEBThirdPartyManager {
-  public:
+public:
     // Stateless; created on first use, never destroyed.
     static ZEBThirdPartyManager* getInstance();
 
@@ -76,7 +76,7 @@ class ZEBThirdPartyManager {
     // store's public key in the save folder (STORE_PUBLIC_KEY_FILE). False without a usable key.
     bool verifyPurchase(const std::string& purchaseData, const std::string& signature);
 
-  private:
+private:
     ZEBThirdPartyManager() = default;
 };
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/base.h"
 #include "engine/scenefile/scenefile.h"
@@ -74,6 +75,7 @@ public:
     // '_') reads no file. The returned screen belongs to the container.
     template <class Screen>
     Screen* openScreen(const std::string& name, eng::NodeLoader* loader) {
+        static_assert(std::is_base_of_v<CustomerLayer, Screen>, "screens are CustomerLayers");
         eng::Node* root = readScreenFile(name, loader);
         auto* screen = dynamic_cast<Screen*>(root);
         if (!screen) {

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "AssetNames.h"
+#include "game/GameConfig.h"
 #include "i18n/StringsFile.h"
 
 #include <algorithm>
@@ -264,6 +265,8 @@ void gfassets::expectComplete(const Json::Value& doc) {
     if (a["type"].asInt() == 1) { EXPECT_TRUE(a["subType"].asInt() >= 1 && a["subType"].asInt() <= 3); }
   }
   EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
+  // and the game itself accepts it
+  EXPECT_EQ(GameConfig::checkDocument(doc), "");
 }
 
 Json::Value gfassets::parseJson(const std::string& text) {

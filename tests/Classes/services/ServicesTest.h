@@ -43,7 +43,11 @@ public:
     ~NotificationLog() override { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
     void listen(const std::string& name) {
         eng::NotificationCenter::getInstance()->addObserver(
-            this, [this, name](eng::Ref* object) { posts.push_back({name, object}); }, name);
+            this,
+            [this, name](eng::Ref* object) {
+                posts.push_back({name, object});
+            },
+            name);
     }
     std::vector<Post> posts;
 };

@@ -4,12 +4,13 @@
 
 #include <functional>
 
+#include "ServicesTest.h"
 #include "engine/platform/JniHelper.h"
 #include "services/VexaJni.h"
+#include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
 #include "storage/BteaFile.h"
 #include "support/TempDir.h"
-#include "ServicesTest.h"
 
 namespace {
 
@@ -30,18 +31,22 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
     const OperationCase cases[] = {
         {"initBuyIAP", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->initBuyIAP("key=v"); },
          "thirdpartOpt 0 \"key=v\""},
-        {"loadProductInfo", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->loadProductInfo("a;b;c"); },
+        {"loadProductInfo",
+         [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->loadProductInfo("a;b;c"); },
          "thirdpartOpt 1 \"a;b;c\""},
         {"isIAPInitSUcc", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->isIAPInitSUcc(); },
          "thirdpartOpt 2 \"\""},
         {"buyProduct", [](ZEBManager*) { ZEBThirdPartyManager::getInstance()->buyProduct("gold60"); },
          "thirdpartOpt 3 \"gold60\""},
+        {"buyGold", [](ZEBManager* z) { z->buyGold("gold700", false); }, "thirdpartOpt 3 \"gold700\""},
         {"getDeviceInfo", [](ZEBManager* z) { z->getDeviceInfo(); }, "thirdpartOpt 100 \"\""},
         {"getMacAddress", [](ZEBManager* z) { z->getMacAddress(); }, "thirdpartOpt 101 \"\""},
         {"getDeviceToken", [](ZEBManager* z) { z->getDeviceToken(); }, "thirdpartOpt 102 \"\""},
         {"showRate", [](ZEBManager* z) { z->showRate("Rate us"); }, "thirdpartOpt 110 \"Rate us\""},
         {"showNaviteDialog",
-         [](ZEBManager* z) { z->showNaviteDialog("Quit", "Leave?", "Quit", "Stay", "No", "QUIT_GAME_CONFIRM"); },
+         [](ZEBManager* z) {
+             z->showNaviteDialog("Quit", "Leave?", "Quit", "Stay", "No", "QUIT_GAME_CONFIRM");
+         },
          "thirdpartOpt 111 \"Quit|Leave?|Quit|Stay|No|QUIT_GAME_CONFIRM\""},
         {"showNaviteDialog without a third button",
          [](ZEBManager* z) { z->showNaviteDialog("T", "M", "A", "B", "", "EV"); },
@@ -53,7 +58,8 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
          "thirdpartOpt 112 \"https://x.test/a\""},
         {"showSystemLoadingView", [](ZEBManager* z) { z->showSystemLoadingView("", "LOADING..."); },
          "thirdpartOpt 113 \"|LOADING...\""},
-        {"closeSystemLoadingView", [](ZEBManager* z) { z->closeSystemLoadingView(); }, "thirdpartOpt 114 \"\""},
+        {"closeSystemLoadingView", [](ZEBManager* z) { z->closeSystemLoadingView(); },
+         "thirdpartOpt 114 \"\""},
         {"copyStringToClip", [](ZEBManager* z) { z->copyStringToClip("abc"); }, "thirdpartOpt 115 \"abc\""},
         {"customerSupport", [](ZEBManager* z) { z->customerSupport("help"); }, "thirdpartOpt 116 \"help\""},
         {"getPackageName", [](ZEBManager* z) { z->getPackageName(); }, "thirdpartOpt 117 \"\""},
@@ -77,11 +83,14 @@ TEST_F(ZEBManagerTest, EachOperationSendsItsCodeAndArgumentText) {
         {"thirdPartAccess", [](ZEBManager* z) { z->thirdPartAccess(1); }, "thirdpartOpt 400 \"1\""},
         {"thirdPartLogout", [](ZEBManager* z) { z->thirdPartLogout(2); }, "thirdpartOpt 401 \"2\""},
         {"isThirdPartLogined", [](ZEBManager* z) { z->isThirdPartLogined(2); }, "thirdpartOpt 402 \"2\""},
-        {"getThirdPartUserInfo 0", [](ZEBManager* z) { z->getThirdPartUserInfo(0, 1); }, "thirdpartOpt 403 \"1\""},
-        {"getThirdPartUserInfo 2", [](ZEBManager* z) { z->getThirdPartUserInfo(2, 2); }, "thirdpartOpt 405 \"2\""},
+        {"getThirdPartUserInfo 0", [](ZEBManager* z) { z->getThirdPartUserInfo(0, 1); },
+         "thirdpartOpt 403 \"1\""},
+        {"getThirdPartUserInfo 2", [](ZEBManager* z) { z->getThirdPartUserInfo(2, 2); },
+         "thirdpartOpt 405 \"2\""},
         {"shareImageToThirdParty", [](ZEBManager* z) { z->shareImageToThirdParty(1, "pic.png", "hi"); },
          "thirdpartOpt 406 \"1;pic.png;hi\""},
-        {"getThirdPartAllFriends", [](ZEBManager* z) { z->getThirdPartAllFriends(1); }, "thirdpartOpt 407 \"1\""},
+        {"getThirdPartAllFriends", [](ZEBManager* z) { z->getThirdPartAllFriends(1); },
+         "thirdpartOpt 407 \"1\""},
         {"setInviteToThirdPart", [](ZEBManager* z) { z->setInviteToThirdPart(2); }, "thirdpartOpt 408 \"2\""},
         {"thirdPartOpt", [](ZEBManager* z) { z->thirdPartOpt(999, "any"); }, "thirdpartOpt 999 \"any\""},
         // The direct Java calls.
@@ -120,18 +129,26 @@ struct AnswerCase {
 
 TEST_F(ZEBManagerTest, BooleanAnswersCompareTheLeadingDecimalValue) {
     const AnswerCase cases[] = {
-        {118, "1", true}, {118, "01", true}, {118, "2", false}, {118, "", false}, {118, "yes", false},
-        {118, "1;x", true}, {310, "1", true}, {310, "0", false}, {310, "11", false},
-        {402, "1", true}, {402, "-1", false}, {2, "0", false}, {2, "", false}, {2, "7", true}, {2, "-3", true},
+        {118, "1", true},   {118, "01", true}, {118, "2", false}, {118, "", false},   {118, "yes", false},
+        {118, "1;x", true}, {310, "1", true},  {310, "0", false}, {310, "11", false}, {402, "1", true},
+        {402, "-1", false}, {2, "0", false},   {2, "", false},    {2, "7", true},     {2, "-3", true},
     };
     for (const auto& c : cases) {
         java().setAnswer(c.code, c.answer);
         bool got = false;
         switch (c.code) {
-            case 118: got = zeb()->checkHasInstallAPP("a"); break;
-            case 310: got = zeb()->isGoogleServerLogined(); break;
-            case 402: got = zeb()->isThirdPartLogined(1); break;
-            case 2: got = ZEBThirdPartyManager::getInstance()->isIAPInitSUcc(); break;
+            case 118:
+                got = zeb()->checkHasInstallAPP("a");
+                break;
+            case 310:
+                got = zeb()->isGoogleServerLogined();
+                break;
+            case 402:
+                got = zeb()->isThirdPartLogined(1);
+                break;
+            case 2:
+                got = ZEBThirdPartyManager::getInstance()->isIAPInitSUcc();
+                break;
         }
         EXPECT_EQ(got, c.expected) << c.code << " answered \"" << c.answer << "\"";
     }
@@ -193,6 +210,52 @@ TEST_F(ZEBManagerTest, WithoutAnAccountRecordTheRewardOperationsLogAndCallNothin
     EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 201 \"\""});
 }
 
+// An account record registered with the facade for the test's duration.
+class WithRecord {
+public:
+    WithRecord() : record_(new ZEBPlayerInfo()) {}
+    ~WithRecord() { record_->release(); }
+    ZEBPlayerInfo* operator->() const { return record_; }
+    ZEBPlayerInfo* get() const { return record_; }
+
+private:
+    ZEBPlayerInfo* record_;
+};
+
+TEST_F(ZEBManagerTest, HideAdStopsTheBannerFullScreenAndVideoAdvertsButNotTheOfferWall) {
+    WithRecord record;
+    ASSERT_EQ(zeb()->getPlayerInfo(), record.get());
+    record->hideAd = 1;
+    zeb()->showBannerAd();
+    zeb()->showFullScreenAd();
+    zeb()->hideBannerAd();
+    zeb()->showVidioAd();
+    zeb()->showOffWall();
+    EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 200 \"\""});
+    record->hideAd = 0;
+    zeb()->showBannerAd();
+    zeb()->showVidioAd();
+    EXPECT_EQ(java().takeCalls(), (Calls{"thirdpartOpt 201 \"\"", "thirdpartOpt 205 \"\""}));
+}
+
+TEST_F(ZEBManagerTest, CrossPromotionGoesThroughTheAccountRecord) {
+    WithRecord record;
+    record->succGetRewardAppSku = {{"com.a", 10}, {"com.b", 20}};
+    java().setAnswer(119, "com.c;50;https://x.test/c.png;https://x.test/c");
+    EXPECT_EQ(zeb()->getOurAppToShowInfo(), "com.c;50;https://x.test/c.png;https://x.test/c");
+    EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 119 \"com.a;com.b;\""});
+
+    zeb()->goToDownOurApps("com.c", 50, "https://x.test/c");
+    EXPECT_TRUE(record->checkSkuInNeedCheckApp("com.c"));
+    EXPECT_EQ(java().takeCalls(), Calls{"openExtWebUrl \"https://x.test/c\""});
+
+    // Back in the foreground, the record asks whether the promised application is installed.
+    java().setAnswer(118, "1");
+    zeb()->applicationWillEnterForeground();
+    EXPECT_EQ(java().takeCalls(), Calls{"thirdpartOpt 118 \"com.c\""});
+    EXPECT_TRUE(record->checkSKuInSuccGetReward("com.c"));
+}
+
 TEST_F(ZEBManagerTest, WrappersPassNullTextsAsEmptyOrMakeNoCall) {
     EXPECT_EQ(vexa_thirdpartOpt(5, nullptr), "");
     vexa_quorvaneLogEvent(nullptr, nullptr);
@@ -201,8 +264,9 @@ TEST_F(ZEBManagerTest, WrappersPassNullTextsAsEmptyOrMakeNoCall) {
     vexa_pushLocalNotify(nullptr, 0, 8888, 1);
     vexa_updateWebUrl(nullptr, 1);
     vexa_showWebUrl(nullptr, 0, 0, 10, 10, 1);
-    EXPECT_EQ(java().takeCalls(), (Calls{"thirdpartOpt 5 \"\"", "quorvaneLogEvent \"\" \"\"",
-                                         "onPlayerLoginSucc \"\"", "sendMessageToThirdPart 1 \"\" \"b\" \"\""}));
+    EXPECT_EQ(java().takeCalls(),
+              (Calls{"thirdpartOpt 5 \"\"", "quorvaneLogEvent \"\" \"\"", "onPlayerLoginSucc \"\"",
+                     "sendMessageToThirdPart 1 \"\" \"b\" \"\""}));
 }
 
 TEST_F(ZEBManagerTest, WrappersWithoutAFacadeOperationCallTheirMethods) {

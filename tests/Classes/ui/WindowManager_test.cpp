@@ -5,7 +5,9 @@
 #include "engine/core/core.h"
 #include "engine/scene/scene.h"
 #include "engine/scenefile/scenefile.h"
+#include "support/GLTest.h"
 #include "tests/Classes/ui/UiTest.h"
+#include "ui/WidgetLoaders.h"
 
 namespace {
 
@@ -293,6 +295,45 @@ TEST_F(WindowManagerTest, NamesThatAreNotClassNamesReadNoFile) {
     }
     EXPECT_EQ(windows_->getChildrenCount(), 0u);
     EXPECT_TRUE(logContains("is not a screen class name"));
+}
+
+// The game's own scene files, as the build generates them, open through the same procedure.
+class WindowManagerGameFilesTest : public gftest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        VisibleRect::reset();
+        WindowManager::reset();
+        windows_ = WindowLayer::create(WindowManager::kPriorityBase);
+        scene()->addChild(windows_);
+        WindowManager::getInstance()->setWindowLayer(windows_);
+        registerCustomerNodeLoaders(eng::NodeLoaderLibrary::getInstance());
+        // The sheet that holds the screens' buttons.
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/npc.plist");
+    }
+    void TearDown() override {
+        WindowManager::reset();
+        for (const char* name : kScreens) eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader(name);
+        GLTest::TearDown();
+        VisibleRect::reset();
+    }
+    static constexpr const char* kScreens[] = {"HomeView", "GameLayer", "PauseView",
+                                               "OverView", "ShopView",  "BuyItemView"};
+    WindowLayer* windows_ = nullptr;
+};
+
+TEST_F(WindowManagerGameFilesTest, EveryScreenFileHasARootOfItsClassAndStacks) {
+    int step = 0;
+    for (const char* name : kScreens) {
+        SCOPED_TRACE(name);
+        ++step;
+        TestScreen* screen =
+            WindowManager::getInstance()->openScreen<TestScreen>(name, FactoryLoader<TestScreen>::loader());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getTouchPriority(), WindowManager::kPriorityBase - WindowManager::kStep * step);
+        EXPECT_EQ(screen->getLocalZOrder(), WindowManager::kStep * step);
+        EXPECT_GT(screen->getChildrenCount(), 0u);
+    }
 }
 
 // ---- Advert

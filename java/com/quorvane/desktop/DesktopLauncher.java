@@ -125,6 +125,8 @@ public final class DesktopLauncher {
         }
         System.loadLibrary("glyphfall");
         new File(o.saveDir).mkdirs();
+        // The platform keeps its files (store key, game service, logs) in the game's save folder.
+        QuorvaneJniHelper.setPlatform(new DesktopPlatform(o.saveDir));
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);

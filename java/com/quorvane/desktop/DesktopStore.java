@@ -1,0 +1,184 @@
+package com.quorvane.desktop;
+
+import com.quorvane.QuorvaneJniHelper;
+import java.nio.charset.StandardCharsets;
+import java.security.GeneralSecurityException;
+import java.security.KeyFactory;
+import java.security.KeyPair;
+import java.security.KeyPairGenerator;
+import java.security.PrivateKey;
+import java.security.PublicKey;
+import java.security.SecureRandom;
+import java.security.Signature;
+import java.security.spec.PKCS8EncodedKeySpec;
+import java.security.spec.X509EncodedKeySpec;
+import java.util.ArrayList;
+import java.util.Base64;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * A simulated store. Prices come back for the products asked for; a purchase is approved (or
+ * cancelled, as configured) and reported with purchase data signed SHA256withRSA by the store's
+ * key pair. The pair is made on first use and kept in the save folder ("desktop/store_private_key.der",
+ * PKCS#8, readable by the owner only, and "desktop/store_public_key.der", X.509), where the game
+ * reads the public key to verify reports. Answers reach the game through the game-loop queue.
+ */
+final class DesktopStore {
+    static final String PRIVATE_KEY_FILE = "store_private_key.der";
+    static final String PUBLIC_KEY_FILE = "store_public_key.der";
+    static final String PACKAGE_NAME = "com.quorvane.glyphfall";
+    private static final String[] DEFAULT_PRICES = {"$0.99", "$4.99", "$9.99"};
+
+    private final DesktopFiles files;
+    private final SecureRandom random = new SecureRandom();
+    private final Map<String, String> prices = new HashMap<>();
+    private final List<String> products = new ArrayList<>();
+    private KeyPair keys;
+    private boolean initialised;
+    private boolean approvePurchases = true;
+    private long orderCounter;
+
+    DesktopStore(DesktopFiles files) {
+        this.files = files;
+    }
+
+    /** Sets a display price (it must not hold ";" or ":", the separators of the price text). */
+    void setPrice(String productId, String price) {
+        prices.put(productId, price);
+    }
+
+    /** Whether purchases complete (default) or the user cancels them. */
+    void setApprovePurchases(boolean approve) {
+        approvePurchases = approve;
+    }
+
+    /** Code 0: the store opens; the key pair is loaded or made. */
+    void init(String setting) {
+        initialised = loadOrMakeKeys();
+        if (!initialised) System.err.println("PLATFORM: store: no signing key, purchases are refused");
+    }
+
+    boolean isInitialised() {
+        return initialised;
+    }
+
+    /** Code 1: identifiers joined by ";"; answers with "id:price;..." for those it knows. */
+    void loadProducts(String list) {
+        products.clear();
+        StringBuilder answer = new StringBuilder();
+        int position = 0;
+        for (String id : (list == null ? "" : list).split(";")) {
+            if (id.isEmpty()) continue;
+            products.add(id);
+            String price = prices.getOrDefault(id, DEFAULT_PRICES[Math.min(position, DEFAULT_PRICES.length - 1)]);
+            ++position;
+            if (answer.length() > 0) answer.append(';');
+            answer.append(id).append(':').append(price);
+        }
+        String text = answer.toString();
+        QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeGetProductPriceSucc(text));
+    }
+
+    /** Code 3: a purchase of one product, reported through nativeCallBuyGold. */
+    void buy(String productId) {
+        String id = productId == null ? "" : productId;
+        if (!initialised || !products.contains(id)) {
+            System.err.println("PLATFORM: store: cannot sell '" + DesktopFiles.oneLine(id) + "'");
+            QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(0, id, "", ""));
+            return;
+        }
+        if (!approvePurchases) {
+            System.out.println("PLATFORM: store: purchase of " + id + " cancelled");
+            QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(0, id, "", ""));
+            return;
+        }
+        String orderId = String.format("DESKTOP.%d.%d", System.currentTimeMillis(), ++orderCounter);
+        byte[] token = new byte[16];
+        random.nextBytes(token);
+        String data = "{\"orderId\":\"" + json(orderId) + "\",\"packageName\":\"" + PACKAGE_NAME
+                      + "\",\"productId\":\"" + json(id) + "\",\"purchaseTime\":" + System.currentTimeMillis()
+                      + ",\"purchaseState\":0,\"purchaseToken\":\"" + Base64.getUrlEncoder().withoutPadding().encodeToString(token)
+                      + "\"}";
+        String signature = sign(data);
+        if (signature == null) {
+            QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(0, id, "", ""));
+            return;
+        }
+        files.appendLine("orders.log", orderId, id);
+        System.out.println("PLATFORM: store: sold " + id + " (" + orderId + ")");
+        QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(1, id, data, signature));
+    }
+
+    /** Base64 of the SHA256withRSA signature of the UTF-8 text, or null on failure. */
+    String sign(String text) {
+        try {
+            Signature s = Signature.getInstance("SHA256withRSA");
+            s.initSign(keys.getPrivate());
+            s.update(text.getBytes(StandardCharsets.UTF_8));
+            return Base64.getEncoder().encodeToString(s.sign());
+        } catch (GeneralSecurityException | RuntimeException e) {
+            System.err.println("PLATFORM: store: cannot sign: " + e);
+            return null;
+        }
+    }
+
+    private boolean loadOrMakeKeys() {
+        if (keys != null) return true;
+        byte[] priv = files.read(PRIVATE_KEY_FILE), pub = files.read(PUBLIC_KEY_FILE);
+        if (priv != null && pub != null) {
+            try {
+                KeyFactory rsa = KeyFactory.getInstance("RSA");
+                PrivateKey p = rsa.generatePrivate(new PKCS8EncodedKeySpec(priv));
+                PublicKey q = rsa.generatePublic(new X509EncodedKeySpec(pub));
+                keys = new KeyPair(q, p);
+                return true;
+            } catch (GeneralSecurityException e) {
+                System.err.println("PLATFORM: store: the saved key pair is unreadable; making a new one");
+                files.keepAside(PRIVATE_KEY_FILE);
+                files.keepAside(PUBLIC_KEY_FILE);
+            }
+        }
+        try {
+            KeyPairGenerator g = KeyPairGenerator.getInstance("RSA");
+            g.initialize(2048, random);
+            keys = g.generateKeyPair();
+        } catch (GeneralSecurityException e) {
+            System.err.println("PLATFORM: store: cannot make a key pair: " + e);
+            return false;
+        }
+        if (files.enabled()) {
+            // The private key first, so that a public key on disk always has its private half.
+            if (!files.write(PRIVATE_KEY_FILE, keys.getPrivate().getEncoded())) return false;
+            ownerOnly(files.file(PRIVATE_KEY_FILE));
+            if (!files.write(PUBLIC_KEY_FILE, keys.getPublic().getEncoded())) return false;
+        }
+        return true;
+    }
+
+    private static void ownerOnly(java.nio.file.Path p) {
+        try {
+            java.nio.file.Files.setPosixFilePermissions(p, java.nio.file.attribute.PosixFilePermissions.fromString("rw-------"));
+        } catch (java.io.IOException | UnsupportedOperationException e) {
+            // not a POSIX file system: left as it is
+        }
+    }
+
+    /** A text as the inside of a JSON string. */
+    static String json(String text) {
+        StringBuilder out = new StringBuilder(text.length() + 8);
+        for (int i = 0; i < text.length(); ++i) {
+            char c = text.charAt(i);
+            switch (c) {
+                case '"' -> out.append("\\\"");
+                case '\\' -> out.append("\\\\");
+                default -> {
+                    if (c < 0x20) out.append(String.format("\\u%04x", (int) c));
+                    else out.append(c);
+                }
+            }
+        }
+        return out.toString();
+    }
+}
