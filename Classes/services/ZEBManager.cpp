@@ -9,11 +9,6 @@
 #include "services/ZEBProductorInfo.h"
 #include "storage/BteaFile.h"
 
-#if __has_include("services/ZEBGoldManager.h")
-#include "services/ZEBGoldManager.h"
-#define ZEB_HAS_GOLD_MANAGER 1
-#endif
-
 namespace {
 // The notification identifier of the one local reminder.
 constexpr int kLocalNotifyId = 8888;
@@ -88,11 +83,8 @@ void ZEBManager::onGameStart() {
         productInfoList_->addObject(
             ZEBProductorInfo::create(IAP_PRODUCT_SKUs[i], IAP_PRODUCT_GET_GOLD[i], i));
 
-#ifdef ZEB_HAS_GOLD_MANAGER
-    ZEBGoldManager::getInstance()->initialize();
-#else
+    // The gold manager initialises the store here once it exists.
     eng::log("ZEB: no gold manager in this build; the store is not initialised");
-#endif
     if (ZEBIsPlayerLoadSucc()) onPlayLoginSucc(ZEBGetPlayerId());
 }
 
@@ -102,11 +94,8 @@ void ZEBManager::applicationWillEnterForeground() {
 
 void ZEBManager::buyGold(const std::string& sku, bool flag) {
     (void)flag;  // false: the store purchase, the only path there is
-#ifdef ZEB_HAS_GOLD_MANAGER
-    ZEBGoldManager::getInstance()->buyGold(sku);
-#else
+    // Goes through the gold manager once it exists, so that the report is checked before gold is credited.
     channel()->buyProduct(sku);
-#endif
 }
 
 // ---- Direct Java calls
