@@ -1,0 +1,168 @@
+#include "app/HelloWorld.h"
+
+#include "app/GameData.h"
+#include "app/GameView.h"
+#include "audio/AudioManager.h"
+#include "engine/core/core.h"
+#include "engine/scene/scene.h"
+#include "game/AchievementConfig.h"
+#include "game/GameConfig.h"
+#include "game/PlayerInfo.h"
+#include "gesture/CTouchManager.h"
+#include "services/ZEBManager.h"
+#include "services/ZEBProductorInfo.h"
+#include "ui/CustomerLayer.h"
+#include "ui/VisibleRect.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+HelloWorld::HomeViewOpener& homeViewOpener() {
+    static HelloWorld::HomeViewOpener opener;
+    return opener;
+}
+
+const char* const kSpriteSheets[] = {
+    "ui/monster1.plist", "ui/monster2.plist", "ui/monster2_1.plist", "ui/monster3.plist",
+    "ui/monster3_1.plist", "ui/npc.plist",      "ui/shape.plist",      "ui/tx.plist",
+};
+
+}  // namespace
+
+eng::Scene* HelloWorld::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (!scene) return nullptr;
+    HelloWorld* layer = HelloWorld::create();
+    if (!layer) return scene;
+    scene->addChild(layer);
+    CTouchManager* touches =
+        CTouchManager::create(layer, &HelloWorld::ClickCallBack, &HelloWorld::GestureCallBack);
+    if (touches) {
+        layer->touchManager_ = touches;
+        scene->addChild(touches);
+    }
+    return scene;
+}
+
+HelloWorld::~HelloWorld() {
+    eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    GameView* controller = GameView::getInstance();
+    if (controller->getMainLayer() == this) controller->setMainLayer(nullptr);
+}
+
+bool HelloWorld::init() {
+    if (!eng::Layer::init()) return false;
+
+    setKeypadEnabled(true);
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+
+    GameView* controller = GameView::getInstance();
+    controller->setMainLayer(this);
+    controller->initGame();
+
+    eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
+    for (const char* sheet : kSpriteSheets) {
+        if (!frames->addSpriteFramesWithFile(sheet)) eng::log("GAME: sprite sheet %s does not load", sheet);
+    }
+
+    regeditListeners();
+
+    if (eng::Sprite* background = eng::Sprite::create("ui/bg1.jpg")) {
+        addChild(background, 0);
+        background->setPosition(VisibleRect::center());
+    }
+
+    GameData::getInstance();
+    showHomeView();
+    scheduleUpdate();
+    AudioManager::getInstance()->playBackgroundMusic("BGM01.mp3");
+
+    ZEBManager* zeb = ZEBManager::getInstance();
+    WindowManager::getInstance()->showCustomerAd(zeb->getOurAppToShowInfo());
+    zeb->checkNeedAddMoneyForInstallApp();
+    if (zeb->getNetStatus()) zeb->loginGoogleGameServer();
+    return true;
+}
+
+void HelloWorld::regeditListeners() {
+    eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
+    center->addObserver(this, [this](eng::Ref* o) { buyGoldSucc(o); }, "ZEB_BUY_GOLD_SUCC");
+    center->addObserver(this, [this](eng::Ref* o) { getFreeGoldSucc(o); }, "ZEB_GET_FREE_GOLD_SUCC");
+    center->addObserver(this, [this](eng::Ref* o) { googleServerLoginSucc(o); }, "GOOGLE_PLAY_SERVER_LOGIN_SUCC");
+}
+
+void HelloWorld::setHomeViewOpener(HomeViewOpener opener) { homeViewOpener() = std::move(opener); }
+
+void HelloWorld::showHomeView() {
+    GameView* controller = GameView::getInstance();
+    if (eng::Layer* battle = controller->getGameLayer()) {
+        eng::RefPtr<eng::Layer> keep(battle);
+        controller->setGameLayer(nullptr);
+        battle->removeFromParent();
+    }
+    CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : nullptr;
+    if (!home) eng::log("error create layer %s no CustomerLayer", "HomeView");
+}
+
+void HelloWorld::ClickCallBack(int kind, eng::Point* location) {
+    GameView* controller = GameView::getInstance();
+    if (controller->getGameLayer() && controller->getBattleInput().click) {
+        controller->getBattleInput().click(kind, location);
+    }
+}
+
+void HelloWorld::GestureCallBack(int kind, float score) {
+    eng::log("=====%d", kind);
+    if (kind <= 1) return;
+    GameView* controller = GameView::getInstance();
+    if (controller->getGameLayer() && controller->getBattleInput().gesture) {
+        controller->getBattleInput().gesture(kind, score);
+    }
+}
+
+void HelloWorld::buyGoldSucc(eng::Ref* object) {
+    auto* sku = dynamic_cast<eng::String*>(object);
+    if (!sku || sku->length() == 0) return;
+    ZEBProductorInfo* product = ZEBProductorInfo::getProductBySkuId(sku->getString());
+    if (!product) return;
+    PlayerInfo::getInstance()->curMoney += product->getGold();
+    GameData::getInstance()->saveCurPlayerInfo();
+    GameView::getInstance()->setPendingPurchase(sku->getString());
+}
+
+void HelloWorld::getFreeGoldSucc(eng::Ref* object) {
+    auto* amount = dynamic_cast<eng::Integer*>(object);
+    if (!amount || amount->getValue() < 1) return;
+    PlayerInfo::getInstance()->curMoney += amount->getValue();
+    GameData::getInstance()->saveCurPlayerInfo();
+    GameView::getInstance()->addPendingFreeGold(amount->getValue());
+}
+
+void HelloWorld::googleServerLoginSucc(eng::Ref*) {
+    ZEBManager* zeb = ZEBManager::getInstance();
+    if (!zeb->isGoogleServerLogined()) return;
+    eng::Array* achievements = GameConfig::getInstance()->getAchievements();
+    if (!achievements) return;
+    for (size_t i = 0; i < achievements->count(); ++i) {
+        auto* achievement = dynamic_cast<AchievementConfig*>(achievements->objectAtIndex(i));
+        if (achievement && achievement->isUnlock()) zeb->archUnlockInGooglePlay(achievement->getGoogleArchIds());
+    }
+}
+
+void HelloWorld::update(float dt) {
+    GameData* data = GameData::getInstance();
+    if (data->saveRequested) {
+        data->saveRequested = false;
+        data->saveCurPlayerInfo();
+    }
+    GameView::getInstance()->tick(dt);
+    HelloWorld* main = GameView::getInstance()->getMainLayer();
+    if (data->redrawRequested && main) {
+        if (main->touchManager_) main->touchManager_->needResetDrawLayer();
+        data->redrawRequested = false;
+    }
+}
+
+void HelloWorld::keyBackClicked() { GameView::getInstance()->keyBackClicked(); }
