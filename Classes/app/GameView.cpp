@@ -15,6 +15,7 @@
 #include "ui/WidgetLoaders.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
+#include "view/CustomerAdView.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void GameView::initGameLayers() {
 
     // The seams of the screen toolkit and the configuration.
     WindowManager::getInstance()->setWindowLayer(windowLayer_);
+    WindowManager::getInstance()->setCustomerAdFactory([]() -> CustomerAdScreen* { return CustomerAdView::create(0); });
     DialogManager::getInstance()->setNativeDialogPresenter(
         [](const std::string& title, const std::string& message, const std::string& first,
            const std::string& second, const std::string& third, const std::string& answer) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "AppTest.h"
+#include "engine/net/http_client.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/scene.h"
 #include "services/ZEBPlayerInfo.h"
@@ -8,6 +9,8 @@
 #include "ui/DialogLayer.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowLayer.h"
+#include "view/CustomerAdView.h"
+#include "services/ZEBThirdPartyManager.h"
 
 namespace {
 
@@ -86,6 +89,19 @@ TEST_F(StartTest, AHomeScreenFromItsOpenerJoinsTheWindowContainer) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->getParent(), controller()->getWindowLayer());
     EXPECT_FALSE(logContains("error create layer HomeView"));
+}
+
+TEST_F(StartTest, ThePromotedApplicationOpensAsTheAdvertAtStart) {
+    writePng("com_quorvane_other.jpg", 64, 64, {40, 160, 90, 255});
+    java().setAnswer(OPT_OUR_APP_TO_SHOW, "com.quorvane.other;50;http://127.0.0.1:9/p.jpg;http://127.0.0.1:9/d");
+    startGame();
+    WindowLayer* windows = controller()->getWindowLayer();
+    ASSERT_EQ(windows->getChildrenCount(), 1u);
+    auto* advert = dynamic_cast<CustomerAdView*>(windows->getChildren()[0]);
+    ASSERT_NE(advert, nullptr);
+    EXPECT_EQ(advert->getAppId(), "com.quorvane.other");
+    EXPECT_EQ(advert->getReward(), 50);
+    EXPECT_EQ(eng::HttpClient::getInstance()->getPendingCount(), 0u);  // the cached picture is used
 }
 
 TEST_F(StartTest, ShowingHomeRemovesTheBattleLayer) {
