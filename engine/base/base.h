@@ -8,6 +8,7 @@
 //   Color3B, Color4B, Color4F          colours                     (Color.h)
 //   Clock, SystemClock, ManualClock    time                        (Clock.h)
 //   log, ENG_LOG_ASSERTION             log output                  (Log.h)
+//   decodeUtf8, encodeUtf8             UTF-8 text                  (Utf8.h)
 //   ENG_ASSERT, setAssertHandler       contract checks             (Assert.h)
 
 #include "engine/base/Assert.h"
@@ -16,4 +17,5 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Utf8.h"
 #include "engine/base/Values.h"

@@ -3,33 +3,13 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
 namespace eng {
-
-namespace {
-
-std::u32string decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
-}  // namespace
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextHAlignment alignment) {
@@ -99,7 +79,7 @@ void LabelBMFont::layout() {
         return;
     }
     const BMFontConfiguration& font = *config_;
-    std::u32string text = decode(text_);
+    std::u32string text = decodeUtf8(text_);
 
     // Break into lines: at '\n', and between words past the width.
     std::vector<std::u32string> lines(1);
