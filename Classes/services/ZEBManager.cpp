@@ -5,6 +5,7 @@
 
 #include "engine/core/core.h"
 #include "services/VexaJni.h"
+#include "services/ZEBGoldManager.h"
 #include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
 #include "storage/BteaFile.h"
@@ -83,8 +84,7 @@ void ZEBManager::onGameStart() {
         productInfoList_->addObject(
             ZEBProductorInfo::create(IAP_PRODUCT_SKUs[i], IAP_PRODUCT_GET_GOLD[i], i));
 
-    // The gold manager initialises the store here once it exists.
-    eng::log("ZEB: no gold manager in this build; the store is not initialised");
+    ZEBGoldManager::getInstance()->initialize();
     if (ZEBIsPlayerLoadSucc()) onPlayLoginSucc(ZEBGetPlayerId());
 }
 
@@ -94,8 +94,7 @@ void ZEBManager::applicationWillEnterForeground() {
 
 void ZEBManager::buyGold(const std::string& sku, bool flag) {
     (void)flag;  // false: the store purchase, the only path there is
-    // Goes through the gold manager once it exists, so that the report is checked before gold is credited.
-    channel()->buyProduct(sku);
+    ZEBGoldManager::getInstance()->buyGold(sku);
 }
 
 // ---- Direct Java calls
