@@ -52,6 +52,15 @@ TEST_F(ControllerTest, OfferWallGoldOfOneFrameBecomesOneNoticeWithTheSum) {
     EXPECT_EQ(changes->count, 1);
 }
 
+TEST_F(ControllerTest, AnOfferWallReportFromJavaIsCreditedThroughTheGoldManager) {
+    int before = PlayerInfo::getInstance()->curMoney;
+    auto* answer = eng::Dictionary::create();
+    answer->setObject(eng::Integer::create(25), "num");
+    post("nativeGetFreeGoldSucc", answer);
+    EXPECT_EQ(PlayerInfo::getInstance()->curMoney, before + 25);
+    EXPECT_EQ(controller()->getPendingFreeGold(), 25);
+}
+
 TEST_F(ControllerTest, APurchaseIsLoggedByItsIndexAndAnnouncedOnce) {
     eng::RefPtr<PostCounter> changes(new PostCounter("PLAYER_INFO_CHANGE"));
     int before = PlayerInfo::getInstance()->curMoney;
