@@ -21,4 +21,9 @@ private:
     std::string path_;
 };
 
+// The whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+// Writes the bytes as the whole file, creating its folders.
+void writeFile(const std::string& path, const std::string& bytes);
+
 }  // namespace gftest

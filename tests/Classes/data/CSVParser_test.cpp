@@ -8,6 +8,7 @@
 #include "engine/core/core.h"
 #include "storage/BteaFile.h"
 #include "storage/SaveFolder.h"
+#include "support/SaveFolderTest.h"
 #include "support/TempDir.h"
 
 using CSVParser::Csv;
@@ -109,23 +110,7 @@ TEST(Csv, ParseAppendsAndKeepsTheFirstError) {
     EXPECT_EQ(csv.rows[1].header, &csv.header);
 }
 
-class CsvFile : public ::testing::Test, public oak::SaveFolderSource {
-  protected:
-    void SetUp() override {
-        folder_ = dir_.path();
-        oak::setSaveFolderSource(this);
-        eng::FileUtils::getInstance()->reset();
-        eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
-    }
-    void TearDown() override {
-        oak::setSaveFolderSource(nullptr);
-        eng::FileUtils::getInstance()->reset();
-    }
-    const std::string& getGameSaveFolder() const override { return folder_; }
-
-    gftest::TempDir dir_;
-    std::string folder_;
-};
+class CsvFile : public gftest::SaveFolderTest {};
 
 TEST_F(CsvFile, PlainAndEncryptedTablesLoadByPath) {
     const std::string table = "k,v\r\nspeed,3\r\n";

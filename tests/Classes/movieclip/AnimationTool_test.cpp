@@ -34,13 +34,6 @@ moxtool::Animation rich(int version) {
     return a;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 TEST(AnimationTool, DumpThenBuildGivesTheSameFile) {
@@ -122,7 +115,7 @@ TEST(AnimationTool, CommandLineBuildsAndDumpsZipContainers) {
 
     const std::string dump = tool + " dump " + dir.file("out.zip") + " > " + dir.file("out.json");
     ASSERT_EQ(std::system(dump.c_str()), 0);
-    const std::string text = slurp(dir.file("out.json"));
+    const std::string text = gftest::readFile(dir.file("out.json"));
     EXPECT_NE(text.find("\"container\": \"zip\""), std::string::npos) << text.substr(0, 200);
     EXPECT_NE(text.find("\"width\": 64"), std::string::npos);
 

@@ -16,6 +16,7 @@
 #include "storage/BteaFile.h"
 #include "storage/Xxtea.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 #include "support/JvmTest.h"
 
 namespace fs = std::filesystem;
@@ -28,16 +29,6 @@ public:
     void saveObject() override { ++saves; }
     int saves = 0;
 };
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 class AccountRecordTest : public gftest::EngineTest {
 protected:
@@ -233,7 +224,7 @@ TEST_F(AccountRecordTest, UnreadableFilesChangeNothingAndAreKeptAside) {
     for (const auto& c : cases) {
         fs::remove(path());
         fs::remove(path(ZEBPlayerInfo::kDamagedFileName));
-        if (c.exists) spit(path(), c.bytes);
+        if (c.exists) gftest::writeFile(path(), c.bytes);
         eng::FileUtils::getInstance()->purgeCachedEntries();
 
         CountingRecord loaded;
@@ -247,7 +238,7 @@ TEST_F(AccountRecordTest, UnreadableFilesChangeNothingAndAreKeptAside) {
         EXPECT_FALSE(loaded.isSaveBlocked()) << c.what;
         EXPECT_EQ(fs::exists(path(ZEBPlayerInfo::kDamagedFileName)), c.kept) << c.what;
         if (c.kept) {
-            EXPECT_EQ(slurp(path(ZEBPlayerInfo::kDamagedFileName)), c.bytes) << c.what;
+            EXPECT_EQ(gftest::readFile(path(ZEBPlayerInfo::kDamagedFileName)), c.bytes) << c.what;
         }
     }
 }
@@ -256,7 +247,7 @@ TEST_F(AccountRecordTest, EachDifferentUnreadableFileGetsItsOwnCopy) {
     const std::string first = foreignContainer("{\"curMoney\": 1}");
     const std::string second = foreignContainer("{\"curMoney\": 2}");
     auto start = [&](const std::string& bytes) {
-        spit(path(), bytes);
+        gftest::writeFile(path(), bytes);
         eng::FileUtils::getInstance()->purgeCachedEntries();
         CountingRecord loaded;
         Json::Value root;
@@ -265,36 +256,36 @@ TEST_F(AccountRecordTest, EachDifferentUnreadableFileGetsItsOwnCopy) {
     start(first);
     start(first);  // a start without a save in between keeps no second copy
     start(second);
-    EXPECT_EQ(slurp(path("zebplayerinfo.data.damaged")), first);
-    EXPECT_EQ(slurp(path("zebplayerinfo.data.damaged.2")), second);
+    EXPECT_EQ(gftest::readFile(path("zebplayerinfo.data.damaged")), first);
+    EXPECT_EQ(gftest::readFile(path("zebplayerinfo.data.damaged.2")), second);
     EXPECT_FALSE(fs::exists(path("zebplayerinfo.data.damaged.3")));
 }
 
 TEST_F(AccountRecordTest, SaveAfterAFailedReadKeepsTheOldFile) {
     const std::string foreign = foreignContainer(R"({"curMoney": 5000})");
-    spit(path(), foreign);
+    gftest::writeFile(path(), foreign);
     Json::Value root;
     ASSERT_FALSE(record_.readObject(root));
     Json::Value fresh;
     ASSERT_TRUE(record_.writeObject(fresh));
-    EXPECT_EQ(slurp(path(ZEBPlayerInfo::kDamagedFileName)), foreign);
+    EXPECT_EQ(gftest::readFile(path(ZEBPlayerInfo::kDamagedFileName)), foreign);
     EXPECT_EQ(savedDocument()["curMoney"].asInt(), 0);
 }
 
 // With no place left to keep the unreadable file, the record refuses to replace it.
 TEST_F(AccountRecordTest, SavesAreRefusedWhenTheUnreadableFileCannotBeKept) {
-    spit(path(ZEBPlayerInfo::kDamagedFileName), "old 1");
+    gftest::writeFile(path(ZEBPlayerInfo::kDamagedFileName), "old 1");
     for (int slot = 2; slot <= 9; ++slot)
-        spit(path(std::string(ZEBPlayerInfo::kDamagedFileName) + "." + std::to_string(slot)), "old");
+        gftest::writeFile(path(std::string(ZEBPlayerInfo::kDamagedFileName) + "." + std::to_string(slot)), "old");
     const std::string foreign = foreignContainer(R"({"curMoney": 5000})");
-    spit(path(), foreign);
+    gftest::writeFile(path(), foreign);
 
     Json::Value root;
     ASSERT_FALSE(record_.readObject(root));
     EXPECT_TRUE(record_.isSaveBlocked());
     Json::Value fresh;
     EXPECT_FALSE(record_.writeObject(fresh));
-    EXPECT_EQ(slurp(path()), foreign);
+    EXPECT_EQ(gftest::readFile(path()), foreign);
     EXPECT_TRUE(logContains("could not be kept aside"));
 }
 

@@ -15,45 +15,14 @@
 #include "storage/DataKey.h"
 #include "storage/SaveFolder.h"
 #include "storage/Xxtea.h"
+#include "support/SaveFolderTest.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FixedSaveFolder : public oak::SaveFolderSource {
-  public:
-    std::string folder;
-    const std::string& getGameSaveFolder() const override { return folder; }
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-class BteaFileTest : public ::testing::Test {
-  protected:
-    // As at game start: the save folder is also the first search path.
-    void SetUp() override {
-        source_.folder = dir_.path();
-        oak::setSaveFolderSource(&source_);
-        eng::FileUtils::getInstance()->reset();
-        eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
-    }
-    void TearDown() override {
-        oak::setSaveFolderSource(nullptr);
-        eng::FileUtils::getInstance()->reset();
-    }
-
-    gftest::TempDir dir_;
-    FixedSaveFolder source_;
-};
+class BteaFileTest : public gftest::SaveFolderTest {};
 
 }  // namespace
 
@@ -61,11 +30,11 @@ TEST_F(BteaFileTest, SavedTextReadsBackEncryptedOrPlain) {
     const std::string json = "{\n   \"gold\" : 120,\n   \"name\" : \"\xE7\x8E\xA9\xE5\xAE\xB6\"\n}\n";
     ASSERT_TRUE(saveBteaFile("zebplayerinfo.data", json, true));
     EXPECT_EQ(fs::file_size(dir_.file("zebplayerinfo.data")), 4 * ((json.size() + 3) / 4) + 4);
-    EXPECT_NE(slurp(dir_.file("zebplayerinfo.data")).find("gold"), 0u);
+    EXPECT_NE(gftest::readFile(dir_.file("zebplayerinfo.data")).find("gold"), 0u);
     EXPECT_EQ(readBteaFile("zebplayerinfo.data", true), json);
 
     ASSERT_TRUE(saveBteaFile("plain.json", json, false));
-    EXPECT_EQ(slurp(dir_.file("plain.json")), json);
+    EXPECT_EQ(gftest::readFile(dir_.file("plain.json")), json);
     EXPECT_EQ(readBteaFile("plain.json", false), json);
 }
 
@@ -76,24 +45,24 @@ TEST_F(BteaFileTest, FileSizesFollowTheContainer) {
         EXPECT_EQ(fs::file_size(dir_.file("f.bin")), size) << text;
         EXPECT_EQ(readBteaFile("f.bin", true), text);
     }
-    EXPECT_EQ(slurp(dir_.file("f.bin")).size(), 12u);
+    EXPECT_EQ(gftest::readFile(dir_.file("f.bin")).size(), 12u);
     ASSERT_TRUE(saveBteaFile("empty.bin", "", true));
-    EXPECT_EQ(slurp(dir_.file("empty.bin")), std::string(4, '\0'));
+    EXPECT_EQ(gftest::readFile(dir_.file("empty.bin")), std::string(4, '\0'));
 }
 
 TEST_F(BteaFileTest, MissingShortAndForeignFilesReadAsEmpty) {
     EXPECT_EQ(readBteaFile("missing.bin", true), "");
     EXPECT_EQ(readBteaFile("missing.txt", false), "");
     for (int n = 0; n <= 4; ++n) {
-        spit(dir_.file("short.bin"), std::string(n, 'q'));
+        gftest::writeFile(dir_.file("short.bin"), std::string(n, 'q'));
         EXPECT_EQ(readBteaFile("short.bin", true), "") << n << " bytes";
     }
-    spit(dir_.file("plain.bin"), "{\"not\":\"encrypted\"}");
+    gftest::writeFile(dir_.file("plain.bin"), "{\"not\":\"encrypted\"}");
     EXPECT_EQ(readBteaFile("plain.bin", true), "");
 }
 
 TEST_F(BteaFileTest, TextEndsAtTheFirstZeroByte) {
-    spit(dir_.file("z.txt"), std::string("abc\0def", 7));
+    gftest::writeFile(dir_.file("z.txt"), std::string("abc\0def", 7));
     EXPECT_EQ(readBteaFile("z.txt", false), "abc");
     ASSERT_TRUE(saveBteaFile("z.bin", std::string("abc\0def", 7), true));
     EXPECT_EQ(readBteaFile("z.bin", true), "abc");
@@ -123,7 +92,7 @@ TEST_F(BteaFileTest, SaveCreatesFoldersWithMode0751) {
     EXPECT_EQ(st.st_mode & 0777, 0751u);
 
     ASSERT_TRUE(saveBteaFile("a/b//c/deep.txt", "x", false));
-    EXPECT_EQ(slurp(dir_.file("a/b/c/deep.txt")), "x");
+    EXPECT_EQ(gftest::readFile(dir_.file("a/b/c/deep.txt")), "x");
     EXPECT_TRUE(createDirForFile("nofolder.txt"));
     EXPECT_TRUE(fs::is_empty(dir_.path() + "/a/b/c/") == false);
 }
@@ -131,7 +100,7 @@ TEST_F(BteaFileTest, SaveCreatesFoldersWithMode0751) {
 // A file-size limit makes the write fail part-way, as a full disk does, even for root.
 TEST_F(BteaFileTest, FailedWriteKeepsThePreviousFile) {
     ASSERT_TRUE(saveBteaFile("save/zebplayerinfo.data", "{\"gold\":5}", true));
-    const std::string before = slurp(dir_.file("save/zebplayerinfo.data"));
+    const std::string before = gftest::readFile(dir_.file("save/zebplayerinfo.data"));
 
     struct rlimit old;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -144,7 +113,7 @@ TEST_F(BteaFileTest, FailedWriteKeepsThePreviousFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
-    EXPECT_EQ(slurp(dir_.file("save/zebplayerinfo.data")), before);
+    EXPECT_EQ(gftest::readFile(dir_.file("save/zebplayerinfo.data")), before);
     EXPECT_EQ(readBteaFile("save/zebplayerinfo.data", true), "{\"gold\":5}");
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(dir_.file("save"))) files += e.is_regular_file();
@@ -165,7 +134,7 @@ TEST_F(BteaFileTest, RefusesWritesOutsideTheSaveFolder) {
     EXPECT_FALSE(fs::exists(fs::path(dir_.path()).parent_path() / "escape.txt"));
     EXPECT_FALSE(quorvane_SaveFile(std::string(1100, 'n'), "x", 1)) << "path over 1023 characters";
     // A folder name clashing with a file cannot be created.
-    spit(dir_.file("taken"), "file");
+    gftest::writeFile(dir_.file("taken"), "file");
     EXPECT_FALSE(quorvane_SaveFile("taken/inner.txt", "x", 1));
 }
 

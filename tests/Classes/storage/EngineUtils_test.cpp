@@ -12,6 +12,7 @@
 #include "storage/StringUtils.h"
 #include "storage/TimeUtils.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ class StorageEngineTest : public gftest::EngineTest {
         gftest::EngineTest::TearDown();
     }
 };
-
-void spit(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 }  // namespace
 
@@ -54,8 +50,8 @@ TEST_F(StorageEngineTest, SaveFolderComesFromTheFacadeAndIsSearchedBeforeResourc
     gftest::TempDir resources;
     auto* files = eng::FileUtils::getInstance();
     files->setResourceRoot(resources.path());
-    spit(resources.file("gameConfig.json"), "packaged");
-    spit(resources.file("only-packaged.txt"), "from resources");
+    gftest::writeFile(resources.file("gameConfig.json"), "packaged");
+    gftest::writeFile(resources.file("only-packaged.txt"), "from resources");
 
     ZEBManager* zeb = ZEBManager::getInstance();
     zeb->setGameSaveFolder(files->getWritablePath());

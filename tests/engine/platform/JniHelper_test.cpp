@@ -13,9 +13,10 @@ namespace {
 
 constexpr const char* kProbe = "com/quorvane/test/JniProbe";
 
-std::string callAnswer(int code, const char* argument) {
+// Calls a static String method(int, String) of a Java class; "<none>" when it is not there.
+std::string callIntStringMethod(const char* className, const char* method, int code, const char* argument) {
     JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, kProbe, "answer", "(ILjava/lang/String;)Ljava/lang/String;"))
+    if (!JniHelper::getStaticMethodInfo(info, className, method, "(ILjava/lang/String;)Ljava/lang/String;"))
         return "<none>";
     jstring arg = argument ? JniHelper::newStringUTF(info.env, argument) : nullptr;
     auto result =
@@ -25,6 +26,14 @@ std::string callAnswer(int code, const char* argument) {
     if (result) info.env->DeleteLocalRef(result);
     info.env->DeleteLocalRef(info.classID);
     return text;
+}
+
+std::string callAnswer(int code, const char* argument) {
+    return callIntStringMethod(kProbe, "answer", code, argument);
+}
+
+std::string callThirdpartOpt(int code, const char* argument) {
+    return callIntStringMethod("com/quorvane/QuorvaneJniHelper", "thirdpartOpt", code, argument);
 }
 
 std::string takeCalls() {
@@ -180,20 +189,6 @@ TEST_F(JniHelperTest, LoadEntryKeepsTheVmAndAsksForJni14) {
 namespace {
 
 // The Java side's static methods, called the way the game's wrappers call them.
-std::string callThirdpartOpt(int code, const char* argument) {
-    JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, "com/quorvane/QuorvaneJniHelper", "thirdpartOpt",
-                                        "(ILjava/lang/String;)Ljava/lang/String;"))
-        return "<none>";
-    jstring arg = argument ? JniHelper::newStringUTF(info.env, argument) : nullptr;
-    auto result =
-        static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, code, arg));
-    std::string text = JniHelper::jstring2string(info.env, result);
-    if (arg) info.env->DeleteLocalRef(arg);
-    if (result) info.env->DeleteLocalRef(result);
-    info.env->DeleteLocalRef(info.classID);
-    return text;
-}
 
 int callIsWifi() {
     JniMethodInfo info;

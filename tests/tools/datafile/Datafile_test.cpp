@@ -9,6 +9,7 @@
 #include "engine/core/core.h"
 #include "storage/BteaFile.h"
 #include "storage/SaveFolder.h"
+#include "support/SaveFolderTest.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -31,39 +32,16 @@ ToolRun run(const std::string& args, const std::string& env = "") {
     return r;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class Datafile : public ::testing::Test, public oak::SaveFolderSource {
+class Datafile : public gftest::SaveFolderTest {
   protected:
-    void SetUp() override {
-        folder_ = dir_.path();
-        oak::setSaveFolderSource(this);
-        eng::FileUtils::getInstance()->reset();
-        eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
-    }
-    void TearDown() override {
-        oak::setSaveFolderSource(nullptr);
-        eng::FileUtils::getInstance()->reset();
-    }
-    const std::string& getGameSaveFolder() const override { return folder_; }
     std::string f(const std::string& name) { return dir_.file(name); }
-
-    gftest::TempDir dir_;
-    std::string folder_;
 };
 
 }  // namespace
 
 TEST_F(Datafile, EncryptProducesWhatTheGameReads) {
     const std::string json = "{\n  \"levels\" : [ 1, 2, 3 ]\n}\n";
-    spit(f("gameConfig.json"), json);
+    gftest::writeFile(f("gameConfig.json"), json);
     ToolRun r = run("encrypt " + f("gameConfig.json") + " " + f("config.bin"));
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(readBteaFile("config.bin", true), json);
@@ -82,7 +60,7 @@ TEST_F(Datafile, DecryptsAFileTheGameWrote) {
     ASSERT_TRUE(saveBteaFile("zebplayerinfo.data", "{\"gold\":42}", true));
     ToolRun r = run("decrypt " + f("zebplayerinfo.data") + " " + f("player.json"));
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(slurp(f("player.json")), "{\"gold\":42}");
+    EXPECT_EQ(gftest::readFile(f("player.json")), "{\"gold\":42}");
 }
 
 TEST_F(Datafile, ReportsMissingFilesRejectedContainersAndWrongKeys) {
@@ -90,13 +68,13 @@ TEST_F(Datafile, ReportsMissingFilesRejectedContainersAndWrongKeys) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("No such file"), std::string::npos) << r.out;
 
-    spit(f("plain.json"), "{\"not\":\"sealed\"}");
+    gftest::writeFile(f("plain.json"), "{\"not\":\"sealed\"}");
     r = run("check " + f("plain.json"));
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.out.find("rejected"), std::string::npos);
     EXPECT_NE(r.out.find("plain text"), std::string::npos) << r.out;
 
-    spit(f("a.txt"), "secret");
+    gftest::writeFile(f("a.txt"), "secret");
     ASSERT_EQ(run("--key 0123456789abcdefXXXXXXXXXXX encrypt " + f("a.txt") + " " + f("a.bin")).code, 0);
     r = run("decrypt " + f("a.bin") + " " + f("out.txt"));
     EXPECT_EQ(r.code, 3) << "the build key is not the key used";
@@ -113,9 +91,9 @@ TEST_F(Datafile, ReportsMissingFilesRejectedContainersAndWrongKeys) {
 }
 
 TEST_F(Datafile, EmptyTextRoundTrips) {
-    spit(f("empty.txt"), "");
+    gftest::writeFile(f("empty.txt"), "");
     ASSERT_EQ(run("encrypt " + f("empty.txt") + " " + f("empty.bin")).code, 0);
-    EXPECT_EQ(slurp(f("empty.bin")), std::string(4, '\0'));
+    EXPECT_EQ(gftest::readFile(f("empty.bin")), std::string(4, '\0'));
     ToolRun r = run("decrypt " + f("empty.bin") + " -");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
