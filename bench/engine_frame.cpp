@@ -54,8 +54,12 @@ void run(benchmark::State& state, bool visit) {
         nodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameMoveActions(benchmark::State& state) { run(state, false); }
-void BM_FrameMoveActionsAndVisit(benchmark::State& state) { run(state, true); }
+void BM_FrameMoveActions(benchmark::State& state) {
+    run(state, false);
+}
+void BM_FrameMoveActionsAndVisit(benchmark::State& state) {
+    run(state, true);
+}
 
 }  // namespace
 

@@ -98,7 +98,7 @@ const std::vector<Outline>& outlines() {
 
 // A seeded source with its own arithmetic (the standard distributions differ between libraries).
 class Random {
-  public:
+public:
     explicit Random(uint64_t seed) : engine_(seed) {}
     double uniform(double a, double b) {
         return a + (b - a) * static_cast<double>(engine_() >> 11) * 0x1.0p-53;
@@ -109,7 +109,7 @@ class Random {
         return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
     }
 
-  private:
+private:
     std::mt19937_64 engine_;
 };
 

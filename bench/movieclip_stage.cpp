@@ -53,7 +53,8 @@ struct Bench {
         MOXStreamData stream;
         stream.setDataCopy(bytes.data(), static_cast<int>(bytes.size()));
         eng::RefPtr<eng::Image> image = eng::Image::create();
-        const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+        const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                   255, 255, 255, 255, 255, 255, 255, 255};
         image->initWithRawData(white, 2, 2);
         eng::RefPtr<eng::Texture2D> texture = eng::Texture2D::createWithImage(image.get());
         stage = MOXMovieClipStage::createWithANIAndTexture(&stream, texture.get(), true, "bench.ani");

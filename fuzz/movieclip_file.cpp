@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             inst->setRepeat(-1);
             inst->setPosition(eng::Vec2(3, 4));
             if (clip->getFrameCount() > 2) inst->setShowLayers(0, 2, -1);
-            for (const auto& [other, unused] : stage->getMovieClips()) inst->replaceMovieByName(name.c_str(), other.c_str(), -1);
+            for (const auto& [other, unused] : stage->getMovieClips())
+                inst->replaceMovieByName(name.c_str(), other.c_str(), -1);
         }
         for (int step = 0; step < 40; ++step) {
             clock.advanceMicros(1000000 / 24 * (step % 7));

@@ -73,14 +73,18 @@ void AudioManager::playBackgroundMusic(const std::string& name, int loop) {
     if (allowMusic_) eng::AudioEngine::getInstance()->playBackgroundMusic(kSoundFolder + name, loop != 0);
 }
 
-void AudioManager::addSoundToList(const std::string& name) { pendingSounds_.push_back(name); }
+void AudioManager::addSoundToList(const std::string& name) {
+    pendingSounds_.push_back(name);
+}
 
 unsigned AudioManager::playSound(const std::string& name, bool loop) {
     if (!allowSoundEffect_) return 0;
     return eng::AudioEngine::getInstance()->playEffect(kSoundFolder + name, loop);
 }
 
-void AudioManager::stopAllEffect() { eng::AudioEngine::getInstance()->stopAllEffects(); }
+void AudioManager::stopAllEffect() {
+    eng::AudioEngine::getInstance()->stopAllEffects();
+}
 
 void AudioManager::setBgMusicVolume(float volume) {
     musicVolume_ = volume;

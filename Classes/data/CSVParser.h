@@ -18,7 +18,7 @@ struct Row {
 };
 
 class Csv {
-  public:
+public:
     // Loads the file (see Load) and parses it.
     explicit Csv(const std::string& path);
     // Parses `bytes` as text, up to the first zero byte and at most `len` bytes.
@@ -47,7 +47,7 @@ class Csv {
     std::vector<std::string> header;
     std::string error;
 
-  private:
+private:
     void parseText(const char* text, size_t length);
 };
 

@@ -9,7 +9,7 @@ class Animation;
 }
 
 class AnimalCreateHelper {
-  public:
+public:
     // The process-wide helper, created on first use and never destroyed.
     static AnimalCreateHelper* getInstance();
 
@@ -22,6 +22,6 @@ class AnimalCreateHelper {
     eng::Animation* createAnimation(int count, float delay, const std::string& format,
                                     const std::string& extra, bool reverse, bool restore);
 
-  private:
+private:
     AnimalCreateHelper() = default;
 };

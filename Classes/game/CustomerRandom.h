@@ -8,7 +8,7 @@
 #include "engine/base/base.h"
 
 class CustomerRandom : public eng::Ref {
-  public:
+public:
     static CustomerRandom* create();
     bool init() { return true; }
 
@@ -26,7 +26,7 @@ class CustomerRandom : public eng::Ref {
     // The state; the owner sets it directly (the battle seeds it with the time in whole seconds).
     uint32_t seed = 1;
 
-  private:
+private:
     CustomerRandom() = default;
     int next15();
 };

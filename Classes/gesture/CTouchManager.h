@@ -29,7 +29,7 @@ class Touch;
 }  // namespace eng
 
 class CTouchManager : public eng::Layer {
-  public:
+public:
     // Member functions of the receiver (an eng::Ref): clicks get the kind (0 single, 1 double) and
     // the latest touch end in view coordinates; gestures get the kind and the score.
     using ClickCallback = void (eng::Ref::*)(int kind, eng::Point* location);
@@ -67,7 +67,7 @@ class CTouchManager : public eng::Layer {
     eng::Sprite* getTrailBrush() const { return trailBrush_.get(); }
     const FingerRecognizer::GeometricRecognizer& getRecognizer() const { return *recognizer_; }
 
-  protected:
+protected:
     CTouchManager();
     bool initWithTarget(eng::Ref* target, ClickCallback clickCallback, GestureCallback gestureCallback);
 
@@ -82,7 +82,7 @@ class CTouchManager : public eng::Layer {
     // The single-click timer; the elapsed time is ignored.
     void Click(float elapsed);
 
-  private:
+private:
     void makeTrailBrush();
     void makeEffectNode();
     void makeTrailCanvas();

@@ -51,7 +51,7 @@ struct PathBox {
 };
 
 class GeometricRecognizer {
-  public:
+public:
     GeometricRecognizer();
 
     // Off by default and in the game. Affects how later candidates and templates are normalised and
@@ -95,7 +95,7 @@ class GeometricRecognizer {
     PathBox boundingBox(const Path2D& points) const;
     Point2D centroid(const Path2D& points) const;
 
-  private:
+private:
     double indicativeAngle(const Path2D& points) const;  // first point to centroid
     // The template closest to the candidate on every 8th point.
     size_t likelyWinner(const Path2D& candidate) const;

@@ -10,7 +10,7 @@
 namespace FingerRecognizer {
 
 class SampleGestures {
-  public:
+public:
     Path2D getGestureLeftToRightLine() const;
     Path2D getGestureUpToDownLine() const;
     Path2D getGestureDown() const;

@@ -33,7 +33,7 @@ const char* stringsFileForLanguage(int language);
 namespace oak {
 
 class I18nManager {
-  public:
+public:
     // The manager; the first call builds it and loads the strings file.
     static I18nManager* instance();
 
@@ -54,7 +54,7 @@ class I18nManager {
     static std::map<std::string, std::string> m_stringMap;
     static int m_nGameLanguage;
 
-  private:
+private:
     I18nManager() = default;
     bool loaded_ = false;
 };

@@ -25,8 +25,8 @@ MOXAtlasRegion moxAtlasRegion(float ua, float va, float ub, float vb, int tw, in
     return r;
 }
 
-std::vector<uint8_t> moxAtlasBlock(const uint8_t* pixels, int iw, int ih, int bpp, int cw, int ch, int rotation,
-                                   int* bw, int* bh) {
+std::vector<uint8_t> moxAtlasBlock(const uint8_t* pixels, int iw, int ih, int bpp, int cw, int ch,
+                                   int rotation, int* bw, int* bh) {
     cw = std::max(0, std::min(cw, iw));
     ch = std::max(0, std::min(ch, ih));
     const bool turned = rotation == 90 || rotation == -90;
@@ -40,10 +40,18 @@ std::vector<uint8_t> moxAtlasBlock(const uint8_t* pixels, int iw, int ih, int bp
         for (int c = 0; c < cw; ++c) {
             size_t at;
             switch (rotation) {
-                case -90: at = size_t(ch - 1 - r) + size_t(c) * ch; break;
-                case 90: at = size_t(r) + size_t(cw - 1 - c) * ch; break;
-                case 180: at = n - 1 - (size_t(r) * cw + c); break;
-                default: at = size_t(r) * cw + c; break;
+                case -90:
+                    at = size_t(ch - 1 - r) + size_t(c) * ch;
+                    break;
+                case 90:
+                    at = size_t(r) + size_t(cw - 1 - c) * ch;
+                    break;
+                case 180:
+                    at = n - 1 - (size_t(r) * cw + c);
+                    break;
+                default:
+                    at = size_t(r) * cw + c;
+                    break;
             }
             const uint8_t* s = row + size_t(c) * bpp;
             uint8_t* d = &block[at * 4];

@@ -17,5 +17,5 @@ MOXAtlasRegion moxAtlasRegion(float ua, float va, float ub, float vb, int tw, in
 
 // RGBA pixels to write for a picture of iw x ih pixels (bpp 4 or 3, rows from the top),
 // clipped to cw x ch and turned for the region's rotation; *bw x *bh is the block's size.
-std::vector<uint8_t> moxAtlasBlock(const uint8_t* pixels, int iw, int ih, int bpp, int cw, int ch, int rotation,
-                                   int* bw, int* bh);
+std::vector<uint8_t> moxAtlasBlock(const uint8_t* pixels, int iw, int ih, int bpp, int cw, int ch,
+                                   int rotation, int* bw, int* bh);

@@ -11,14 +11,17 @@ MOXMemFileImpl::MOXMemFileImpl(const unsigned char* bytes, unsigned int len, con
     }
 }
 
-MOXMemFileImpl::~MOXMemFileImpl() { delete[] data_; }
+MOXMemFileImpl::~MOXMemFileImpl() {
+    delete[] data_;
+}
 
 std::map<std::string, MOXMemFileImpl*>& MOXMemFileCache::files() {
     static std::map<std::string, MOXMemFileImpl*> map;
     return map;
 }
 
-MOXMemFile* MOXMemFileCache::takeMemFile(const unsigned char* bytes, unsigned int len, const std::string& key) {
+MOXMemFile* MOXMemFileCache::takeMemFile(const unsigned char* bytes, unsigned int len,
+                                         const std::string& key) {
     auto& map = files();
     auto it = map.find(key);
     if (it != map.end()) {

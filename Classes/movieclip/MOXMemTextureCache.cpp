@@ -34,7 +34,8 @@ eng::Texture2D* MOXMemTextureCache::takeTexture(const unsigned char* bytes, int 
     }
     if (!bytes || len <= 0) return nullptr;
     eng::RefPtr<eng::Image> image = eng::Image::create();
-    if (!image || !image->initWithImageData(bytes, static_cast<size_t>(len), formatForName(name))) return nullptr;
+    if (!image || !image->initWithImageData(bytes, static_cast<size_t>(len), formatForName(name)))
+        return nullptr;
     // Premultiplied like every engine texture; the texture keeps the image for context reloads.
     eng::RefPtr<eng::Texture2D> texture = eng::Texture2D::createWithImage(image.get());
     if (!texture) return nullptr;

@@ -8,7 +8,9 @@
 
 namespace {
 
-void readColor(MOXStreamData* s, _moxC4B& c) { s->read(&c, 4); }
+void readColor(MOXStreamData* s, _moxC4B& c) {
+    s->read(&c, 4);
+}
 
 }  // namespace
 
@@ -113,7 +115,8 @@ const std::vector<MOXEventInfo>* MOXMovieClip::getEvent(int frame) const {
     return eventsByFrame_[frame].get();
 }
 
-void MOXMovieClip::readQuadsData(_moxV3F_C4B2_T2F_Quad* quads, int count, MOXStreamData* stream, int version) {
+void MOXMovieClip::readQuadsData(_moxV3F_C4B2_T2F_Quad* quads, int count, MOXStreamData* stream,
+                                 int version) {
     if (version == 0) {
         if (count > 0) stream->read(quads, count * MOX_FULL_QUAD_BYTES);
         return;

@@ -10,7 +10,9 @@
 
 namespace {
 
-double wallNow() { return eng::Clock::get()->nowSeconds(); }
+double wallNow() {
+    return eng::Clock::get()->nowSeconds();
+}
 
 // The frame named by an event's decimal data; 0 when there is none.
 int frameFromData(const MOXMovieEvent* event) {
@@ -25,21 +27,27 @@ int frameFromData(const MOXMovieEvent* event) {
 MOXMovieClipInstance::MOXMovieClipInstance(MOXMovieClip* clip)
     : clip_(clip), origin_(wallNow()), quads_(clip->getQuads(), clip->getQuads() + clip->getTotalQuad()) {}
 
-MOXMovieClipInstance::~MOXMovieClipInstance() { releaseListeners(); }
+MOXMovieClipInstance::~MOXMovieClipInstance() {
+    releaseListeners();
+}
 
 // --- time control -------------------------------------------------------------------------
 
 void MOXMovieClipInstance::setCurrentFrame(int frame, double now) {
-    const float perFrame = static_cast<float>(frame) / (static_cast<float>(getStage()->getFrameRate()) * accelerate_);
+    const float perFrame =
+        static_cast<float>(frame) / (static_cast<float>(getStage()->getFrameRate()) * accelerate_);
     origin_ = now - perFrame;
     if (frame != currentFrame_) dirty_ = true;
     currentFrame_ = frame;
 }
 
-void MOXMovieClipInstance::setCurrentFrame(int frame) { setCurrentFrame(frame, wallNow()); }
+void MOXMovieClipInstance::setCurrentFrame(int frame) {
+    setCurrentFrame(frame, wallNow());
+}
 
 void MOXMovieClipInstance::delay(int frames) {
-    origin_ = wallNow() + static_cast<float>(frames) / (static_cast<float>(getStage()->getFrameRate()) * accelerate_);
+    origin_ = wallNow() +
+              static_cast<float>(frames) / (static_cast<float>(getStage()->getFrameRate()) * accelerate_);
 }
 
 void MOXMovieClipInstance::play() {
@@ -48,7 +56,9 @@ void MOXMovieClipInstance::play() {
     setCurrentFrame(currentFrame_ + 1);
 }
 
-void MOXMovieClipInstance::stop() { stopped_ = true; }
+void MOXMovieClipInstance::stop() {
+    stopped_ = true;
+}
 
 void MOXMovieClipInstance::gotoAndPlay(int frame) {
     stopped_ = false;
@@ -165,8 +175,8 @@ void MOXMovieClipInstance::step(double now) {
     }
 }
 
-void MOXMovieClipInstance::dispatch(const std::string& name, const char* data, int dataLen, moxEventExData* ex,
-                                    _moxContinueEventState state, MOXMovieEvent* event) {
+void MOXMovieClipInstance::dispatch(const std::string& name, const char* data, int dataLen,
+                                    moxEventExData* ex, _moxContinueEventState state, MOXMovieEvent* event) {
     auto it = listeners_.find(name);
     if (it == listeners_.end() || it->second.empty()) return;
     // Listeners may add or remove listeners, so walk a copy whose targets stay alive meanwhile.
@@ -218,7 +228,8 @@ void MOXMovieClipInstance::addEventListener(const char* name, MOXEventListener l
     list.push_back({listener, target});
 }
 
-void MOXMovieClipInstance::removeEventListener(const char* name, MOXEventListener listener, eng::Ref* target) {
+void MOXMovieClipInstance::removeEventListener(const char* name, MOXEventListener listener,
+                                               eng::Ref* target) {
     if (!name) return;
     auto it = listeners_.find(name);
     if (it == listeners_.end()) return;
@@ -288,7 +299,9 @@ void MOXMovieClipInstance::setHiddenLayers(int first, ...) {
     va_end(ap);
 }
 
-void MOXMovieClipInstance::setHiddenLayersByArray(const int* list) { setMaskFromArray(hiddenLayers_, list); }
+void MOXMovieClipInstance::setHiddenLayersByArray(const int* list) {
+    setMaskFromArray(hiddenLayers_, list);
+}
 
 void MOXMovieClipInstance::setShowLayers(int first, ...) {
     va_list ap;
@@ -297,7 +310,9 @@ void MOXMovieClipInstance::setShowLayers(int first, ...) {
     va_end(ap);
 }
 
-void MOXMovieClipInstance::setShowLayersByArray(const int* list) { setMaskFromArray(showLayers_, list); }
+void MOXMovieClipInstance::setShowLayersByArray(const int* list) {
+    setMaskFromArray(showLayers_, list);
+}
 
 void MOXMovieClipInstance::replaceMovieByName(const char* from, const char* to, int layer) {
     MOXMovieClipStage* stage = getStage();
@@ -339,7 +354,8 @@ void MOXMovieClipInstance::rebuildQuads() {
         for (const MOXTextureReplaceWrap& r : replaces_) {
             if (r.layer != -1 && !(layers > 0 && r.layer == i % layers)) continue;
             bool same = true;
-            for (int k = 0; k < 4 && same; ++k) same = q.v[k].u == r.from[2 * k] && q.v[k].v == r.from[2 * k + 1];
+            for (int k = 0; k < 4 && same; ++k)
+                same = q.v[k].u == r.from[2 * k] && q.v[k].v == r.from[2 * k + 1];
             if (!same) continue;
             for (int k = 0; k < 4; ++k) {
                 q.v[k].u = r.to[2 * k];

@@ -37,8 +37,8 @@ inline constexpr const char* MOX_INSTANCE_REMOVE = "INSTANCE_REMOVE";
 // or null, state, the MOXMovieEvent or null). Returning false ends this dispatch.
 // The data and placement are valid only during the call.
 typedef bool (eng::Ref::*MOXEventListener)(MOXMovieClipInstance* instance, const char* name, const char* data,
-                                            int dataLen, moxEventExData* ex, _moxContinueEventState state,
-                                            void* event);
+                                           int dataLen, moxEventExData* ex, _moxContinueEventState state,
+                                           void* event);
 #define mox_event_selector(SELECTOR) static_cast<MOXEventListener>(&SELECTOR)
 
 // A texture-region substitution: texture coordinates (u, v of vertices 0..3) drawn as others.
@@ -162,7 +162,8 @@ private:
     bool cleanupPending_ = false;
     int zOrder_ = 0;
     bool quadsDirty_ = true;
-    std::vector<_moxV3F_C4B2_T2F_Quad> quads_;  // 112 bytes each, the clip's with position, scale and substitutions
+    std::vector<_moxV3F_C4B2_T2F_Quad>
+        quads_;  // 112 bytes each, the clip's with position, scale and substitutions
     std::vector<MOXTextureReplaceWrap> replaces_;
     std::vector<uint8_t> hiddenLayers_;
     std::vector<uint8_t> showLayers_;

@@ -35,7 +35,8 @@ void MOXMovieClipStage::destroyContents() {
 
 // --- reading ------------------------------------------------------------------------------
 
-bool MOXMovieClipStage::loadAnimation(MOXStreamData* stream, const std::string& key, MOXTextureRecord* texture) {
+bool MOXMovieClipStage::loadAnimation(MOXStreamData* stream, const std::string& key,
+                                      MOXTextureRecord* texture) {
     key_ = key;
     auto cutShort = [&]() {
         eng::log("MOVIECLIP: %s: file is cut short at byte %d", key.c_str(), stream->getPosition());
@@ -97,7 +98,8 @@ bool MOXMovieClipStage::loadAnimation(MOXStreamData* stream, const std::string& 
             const std::string name = stream->readString();
             const int len = stream->readInt();
             if (stream->hasOverrun() || len < 0 || len > stream->getRemaining()) return cutShort();
-            MOXMemFile* file = MOXMemFileCache::takeMemFile(stream->peek(), static_cast<unsigned>(len), key + "@" + name);
+            MOXMemFile* file =
+                MOXMemFileCache::takeMemFile(stream->peek(), static_cast<unsigned>(len), key + "@" + name);
             stream->seek(len, 1);
             if (!files_.emplace(name, file).second) MOXMemFileCache::releaseMemFile(file);
         }

@@ -55,10 +55,11 @@ public:
     // Autoreleased stages, or null when loading fails.
     static MOXMovieClipStage* createWithZipFile(const std::string& path);
     static MOXMovieClipStage* createWithANIFile(const std::string& aniPath);
-    static MOXMovieClipStage* createWithANIFileAndTextureFile(const std::string& aniPath, const char* texturePath);
+    static MOXMovieClipStage* createWithANIFileAndTextureFile(const std::string& aniPath,
+                                                              const char* texturePath);
     // shared: the texture is also held elsewhere and is copied before the stage paints into it.
-    static MOXMovieClipStage* createWithANIAndTexture(MOXStreamData* stream, eng::Texture2D* texture, bool shared,
-                                                      const std::string& key);
+    static MOXMovieClipStage* createWithANIAndTexture(MOXStreamData* stream, eng::Texture2D* texture,
+                                                      bool shared, const std::string& key);
 
     MOXMovieClipStage();
     ~MOXMovieClipStage() override;

@@ -44,12 +44,13 @@ void premultiply(std::vector<uint8_t>& rgba) {
 
 }  // namespace
 
-bool MOXMovieClipStage::regionOf(const std::string& clipName, int* x, int* y, int* w, int* h, int* rotation) const {
+bool MOXMovieClipStage::regionOf(const std::string& clipName, int* x, int* y, int* w, int* h,
+                                 int* rotation) const {
     MOXMovieClip* clip = getMovieClipByName(clipName);
     if (!clip || !texture_ || clip->getFrameCount() != 1 || clip->getItemCount(0) != 1) return false;
     const _moxV3F_C4B2_T2F_Quad* q = clip->getQuad(0, 0);
-    const MOXAtlasRegion r =
-        moxAtlasRegion(q->v[0].u, q->v[0].v, q->v[3].u, q->v[3].v, texture_->getPixelsWide(), texture_->getPixelsHigh());
+    const MOXAtlasRegion r = moxAtlasRegion(q->v[0].u, q->v[0].v, q->v[3].u, q->v[3].v,
+                                            texture_->getPixelsWide(), texture_->getPixelsHigh());
     *x = r.x, *y = r.y, *w = r.w, *h = r.h, *rotation = r.rotation;
     return true;
 }
@@ -105,9 +106,8 @@ void MOXMovieClipStage::replaceMovieClip(const std::string& clipName, eng::Image
     }
     const int cw = std::min(picture->getWidth(), w), ch = std::min(picture->getHeight(), h);
     int bw = 0, bh = 0;
-    std::vector<uint8_t> block =
-        moxAtlasBlock(picture->getData(), picture->getWidth(), picture->getHeight(), picture->getBytesPerPixel(), cw,
-                      ch, rotation, &bw, &bh);
+    std::vector<uint8_t> block = moxAtlasBlock(picture->getData(), picture->getWidth(), picture->getHeight(),
+                                               picture->getBytesPerPixel(), cw, ch, rotation, &bw, &bh);
     if (bw <= 0 || bh <= 0) return;
     if (x < 0 || y < 0 || x + bw > texture_->getPixelsWide() || y + bh > texture_->getPixelsHigh()) {
         eng::log("MOVIECLIP: %s: clip %s lies outside its atlas", key_.c_str(), clipName.c_str());
@@ -120,7 +120,8 @@ void MOXMovieClipStage::replaceMovieClip(const std::string& clipName, eng::Image
         for (size_t i = 0; i + 3 < block.size(); i += 4) {
             const unsigned a = block[i + 3];
             if (a == 0 || a == 255) continue;
-            for (int k = 0; k < 3; ++k) block[i + k] = static_cast<uint8_t>(std::min(255u, (block[i + k] * 255 + a / 2) / a));
+            for (int k = 0; k < 3; ++k)
+                block[i + k] = static_cast<uint8_t>(std::min(255u, (block[i + k] * 255 + a / 2) / a));
         }
     }
     if (textureShared_ && !makeTexturePrivate()) return;
@@ -141,12 +142,14 @@ void MOXMovieClipStage::replaceMovieClip(const std::string& clipName, const std:
 void MOXMovieClipStage::replaceMovieClip(const std::string& clipName, eng::Sprite* sprite) {
     if (!sprite) return;
     const eng::Size size = sprite->getContentSize();
-    eng::RefPtr<eng::Image> image = drawToImage(sprite, static_cast<int>(size.width), static_cast<int>(size.height));
+    eng::RefPtr<eng::Image> image =
+        drawToImage(sprite, static_cast<int>(size.width), static_cast<int>(size.height));
     if (image) replaceMovieClip(clipName, image.get());
 }
 
 void MOXMovieClipStage::replaceMovieClip(const std::string& clipName, const std::string& text,
-                                         const std::string& fontName, int fontSize, const eng::Color3B& color) {
+                                         const std::string& fontName, int fontSize,
+                                         const eng::Color3B& color) {
     int x, y, w, h, rotation;
     if (!regionOf(clipName, &x, &y, &w, &h, &rotation) || w <= 0 || h <= 0) return;
     eng::LabelTTF* label = eng::LabelTTF::create(text, fontName, static_cast<float>(fontSize),

@@ -60,7 +60,9 @@ GLuint s_indexBuffer = 0;
 int s_indexCapacity = -1;
 unsigned s_indexGeneration = 0;
 
-unsigned contextGeneration() { return eng::Renderer::getInstance()->getContextGeneration(); }
+unsigned contextGeneration() {
+    return eng::Renderer::getInstance()->getContextGeneration();
+}
 
 constexpr int kMaxQuadsPerDraw = 16384;  // 65536 vertices: the reach of a 16-bit index
 
@@ -128,7 +130,9 @@ MOXMovieClipStage* MOXMovieClipStage::createWithANIAndTexture(MOXStreamData* str
     return autoreleased(stage);
 }
 
-bool MOXMovieClipStage::initWithANIFile(const std::string& path) { return initWithANIFileAndTextureFile(path, nullptr); }
+bool MOXMovieClipStage::initWithANIFile(const std::string& path) {
+    return initWithANIFileAndTextureFile(path, nullptr);
+}
 
 bool MOXMovieClipStage::initWithANIFileAndTextureFile(const std::string& aniPath, const char* texturePath) {
     const std::string fullPath = eng::FileUtils::getInstance()->fullPathForFilename(aniPath);
@@ -155,7 +159,8 @@ bool MOXMovieClipStage::initWithZipFile(const std::string& path) {
         std::vector<uint8_t> png;
         if (zip->hasEntry("texture.png") && zip->readEntry("texture.png", png)) {
             eng::RefPtr<eng::Image> image = eng::Image::create();
-            if (image && image->initWithImageData(png.data(), png.size())) texture = cache->addImage(image, fullPath);
+            if (image && image->initWithImageData(png.data(), png.size()))
+                texture = cache->addImage(image, fullPath);
         }
         if (!texture) {
             eng::log("texture is NULL");
@@ -170,7 +175,7 @@ bool MOXMovieClipStage::initWithZipFile(const std::string& path) {
 }
 
 bool MOXMovieClipStage::initWithANIAndTexture(MOXStreamData* stream, eng::Texture2D* texture, bool shared,
-                                             const std::string& key) {
+                                              const std::string& key) {
     if (!stream || version_ != -1) return false;
     MOXTextureRecord record;
     if (!loadAnimation(stream, key, texture ? nullptr : &record)) return false;
@@ -181,7 +186,8 @@ bool MOXMovieClipStage::initWithANIAndTexture(MOXStreamData* stream, eng::Textur
         textureFromMemCache_ = false;
     } else if (record.present) {
         texture_ = MOXMemTextureCache::takeTexture(record.bytes, record.length, record.name, key);
-        if (!texture_) eng::log("MOVIECLIP: %s: texture %s cannot be decoded", key.c_str(), record.name.c_str());
+        if (!texture_)
+            eng::log("MOVIECLIP: %s: texture %s cannot be decoded", key.c_str(), record.name.c_str());
         textureShared_ = texture_ != nullptr;
         textureFromMemCache_ = texture_ != nullptr;
     }
@@ -192,8 +198,10 @@ bool MOXMovieClipStage::initWithANIAndTexture(MOXStreamData* stream, eng::Textur
 
 void MOXMovieClipStage::releaseTexture() {
     if (!texture_) return;
-    if (textureFromMemCache_) MOXMemTextureCache::releaseTexture(texture_);
-    else texture_->release();
+    if (textureFromMemCache_)
+        MOXMemTextureCache::releaseTexture(texture_);
+    else
+        texture_->release();
     texture_ = nullptr;
     textureShared_ = textureFromMemCache_ = false;
 }
@@ -251,15 +259,16 @@ void MOXMovieClipStage::rebuildGeometry() {
     if (!geometryDirty_) return;
     staging_.clear(false);
     for (MOXMovieClipInstance* inst : instances_) {
-        if (inst->isEnable() && !inst->isDead() && inst->getCurrentFrame() >= 0) inst->copyCurrentQuad(&staging_);
+        if (inst->isEnable() && !inst->isDead() && inst->getCurrentFrame() >= 0)
+            inst->copyCurrentQuad(&staging_);
     }
     quadCount_ = staging_.getDataSize() / MOX_FULL_QUAD_BYTES;
     if (quadCount_ == 0) return;  // stays dirty: the next draw tries again
     if (!ensureGL()) return;
     ensureIndexBuffer(quadCount_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_) * MOX_FULL_QUAD_BYTES, staging_.getData(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_) * MOX_FULL_QUAD_BYTES,
+                 staging_.getData(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     geometryDirty_ = false;
 }

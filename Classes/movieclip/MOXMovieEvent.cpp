@@ -23,4 +23,6 @@ MOXMovieEvent::MOXMovieEvent(const std::string& name, const char* data, int data
     }
 }
 
-MOXMovieEvent::~MOXMovieEvent() { delete[] data_; }
+MOXMovieEvent::~MOXMovieEvent() {
+    delete[] data_;
+}

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
-MOXStreamData::~MOXStreamData() { delete[] data_; }
+MOXStreamData::~MOXStreamData() {
+    delete[] data_;
+}
 
 void MOXStreamData::setData(unsigned char* data, int size) {
     delete[] data_;
@@ -73,10 +75,18 @@ std::string MOXStreamData::readString() {
 void MOXStreamData::seek(int offset, int whence) {
     int64_t target = 0;
     switch (whence) {
-        case 0: target = offset; break;
-        case 1: target = int64_t(position_) + offset; break;
-        case 2: target = int64_t(size_) - offset; break;
-        default: target = 0; break;
+        case 0:
+            target = offset;
+            break;
+        case 1:
+            target = int64_t(position_) + offset;
+            break;
+        case 2:
+            target = int64_t(size_) - offset;
+            break;
+        default:
+            target = 0;
+            break;
     }
     if (target >= 0 && target <= size_) position_ = static_cast<int32_t>(target);
 }

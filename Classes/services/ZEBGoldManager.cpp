@@ -51,9 +51,12 @@ ZEBGoldManager::ZEBGoldManager() {
 }
 
 void ZEBGoldManager::registerObservers() {
-    center()->addObserver(this, [this](eng::Ref* o) { getProductPriceSucc(o); }, "nativeGetProductPriceSucc");
-    center()->addObserver(this, [this](eng::Ref* o) { buyGoldSucc(o); }, "nativeCallBuyGold");
-    center()->addObserver(this, [this](eng::Ref* o) { getFreeGoldSucc(o); }, "nativeGetFreeGoldSucc");
+    center()->addObserver(
+        this, [this](eng::Ref* o) { getProductPriceSucc(o); }, "nativeGetProductPriceSucc");
+    center()->addObserver(
+        this, [this](eng::Ref* o) { buyGoldSucc(o); }, "nativeCallBuyGold");
+    center()->addObserver(
+        this, [this](eng::Ref* o) { getFreeGoldSucc(o); }, "nativeGetFreeGoldSucc");
 }
 
 void ZEBGoldManager::initialize() {
@@ -122,11 +125,13 @@ void ZEBGoldManager::buyGoldSucc(eng::Ref* object) {
     if (!ZEBThirdPartyManager::getInstance()->verifyPurchase(purchaseData, dataSignature))
         return rejectPurchase(pId, "the store's signature does not verify");
     Json::Value data;
-    if (!parsePurchaseData(purchaseData, data)) return rejectPurchase(pId, "purchase data is not a JSON object");
+    if (!parsePurchaseData(purchaseData, data))
+        return rejectPurchase(pId, "purchase data is not a JSON object");
     const std::string orderId = textMember(data, "orderId");
     const std::string productId = textMember(data, "productId");
     const Json::Value& state = data["purchaseState"];
-    if (!state.isIntegral() || state.asDouble() != 0.0) return rejectPurchase(pId, "not in the purchased state");
+    if (!state.isIntegral() || state.asDouble() != 0.0)
+        return rejectPurchase(pId, "not in the purchased state");
     if (orderId.empty()) return rejectPurchase(pId, "no order identifier");
     if (productId.empty() || productId != product->getIdentifier() || pId != product->getIdentifier())
         return rejectPurchase(pId, "the purchase data is for another product");

@@ -9,7 +9,7 @@
 namespace oak {
 
 class OakBuffer : public eng::Ref {
-  public:
+public:
     OakBuffer() = default;
     ~OakBuffer() override;
     // Nothing beyond construction.

@@ -8,11 +8,11 @@
 namespace oak {
 
 class SaveFolderSource {
-  public:
+public:
     // The folder, without a trailing "/"; empty before game start.
     virtual const std::string& getGameSaveFolder() const = 0;
 
-  protected:
+protected:
     ~SaveFolderSource() = default;
 };
 

@@ -17,7 +17,9 @@ constexpr float kOvershoot = 20;
 constexpr uint8_t kDimOpacity = 127;
 constexpr int kDimZOrder = -10;
 
-eng::TouchDispatcher* touchDispatcher() { return eng::Director::getInstance()->getTouchDispatcher(); }
+eng::TouchDispatcher* touchDispatcher() {
+    return eng::Director::getInstance()->getTouchDispatcher();
+}
 }  // namespace
 
 CustomerLayer* CustomerLayer::create() {
@@ -30,7 +32,9 @@ CustomerLayer* CustomerLayer::create() {
     return layer;
 }
 
-CustomerLayer::~CustomerLayer() { endClosing(); }
+CustomerLayer::~CustomerLayer() {
+    endClosing();
+}
 
 bool CustomerLayer::init() {
     if (!eng::Layer::init()) return false;
@@ -50,7 +54,9 @@ bool CustomerLayer::isVisibleOnStage(const eng::Node* node) {
     return true;
 }
 
-bool CustomerLayer::onTouchBegan(eng::Touch*, eng::Event*) { return isVisibleOnStage(this); }
+bool CustomerLayer::onTouchBegan(eng::Touch*, eng::Event*) {
+    return isVisibleOnStage(this);
+}
 
 void CustomerLayer::setTouchPriority(int priority) {
     touchPriority_ = priority;
@@ -75,7 +81,8 @@ void CustomerLayer::propagateTouchPriority(eng::Node* node, int priority) {
 void CustomerLayer::showWindowAni(bool dim) {
     if (dim) {
         eng::Size win = eng::Director::getInstance()->getWinSize();
-        eng::LayerColor* backdrop = eng::LayerColor::create(eng::Color4B(0, 0, 0, kDimOpacity), win.width, win.height);
+        eng::LayerColor* backdrop =
+            eng::LayerColor::create(eng::Color4B(0, 0, 0, kDimOpacity), win.width, win.height);
         backdrop->setPosition(eng::Vec2(0, 0));
         addChild(backdrop, kDimZOrder);
         backdrop->setScale(1.0f);
@@ -89,7 +96,9 @@ void CustomerLayer::showWindowAni(bool dim) {
     }));
 }
 
-void CustomerLayer::showWindowAniFinish(eng::Node*) { setPosition(eng::Vec2(0, 0)); }
+void CustomerLayer::showWindowAniFinish(eng::Node*) {
+    setPosition(eng::Vec2(0, 0));
+}
 
 void CustomerLayer::showDownAni(int) {
     eng::NotificationCenter::getInstance()->removeAllObservers(this);

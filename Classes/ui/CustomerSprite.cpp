@@ -53,7 +53,8 @@ void CustomerSprite::setGray(bool grey) {
     if (grey == grey_) return;
     if (!grey) {
         grey_ = false;
-        setShaderProgram(eng::GLProgramCache::getInstance()->getGLProgram(eng::GLProgram::SHADER_POSITION_TEXTURE_COLOR));
+        setShaderProgram(
+            eng::GLProgramCache::getInstance()->getGLProgram(eng::GLProgram::SHADER_POSITION_TEXTURE_COLOR));
         return;
     }
     eng::GLProgram* program = eng::GLProgram::create(eng::shaders::positionTextureColorVert, kGreyFragment);
@@ -61,9 +62,11 @@ void CustomerSprite::setGray(bool grey) {
         eng::log("UI: the grey shader does not compile; the sprite stays in colour");
         return;
     }
-    program->bindAttribLocation(eng::GLProgram::ATTRIBUTE_NAME_POSITION, eng::GLProgram::VERTEX_ATTRIB_POSITION);
+    program->bindAttribLocation(eng::GLProgram::ATTRIBUTE_NAME_POSITION,
+                                eng::GLProgram::VERTEX_ATTRIB_POSITION);
     program->bindAttribLocation(eng::GLProgram::ATTRIBUTE_NAME_COLOR, eng::GLProgram::VERTEX_ATTRIB_COLOR);
-    program->bindAttribLocation(eng::GLProgram::ATTRIBUTE_NAME_TEX_COORD, eng::GLProgram::VERTEX_ATTRIB_TEX_COORDS);
+    program->bindAttribLocation(eng::GLProgram::ATTRIBUTE_NAME_TEX_COORD,
+                                eng::GLProgram::VERTEX_ATTRIB_TEX_COORDS);
     setShaderProgram(program);
     program->link();
     program->updateUniforms();

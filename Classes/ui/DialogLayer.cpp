@@ -1,3 +1,5 @@
 #include "ui/DialogLayer.h"
 
-DialogLayer* DialogLayer::create(int priority) { return initWithPriority(new DialogLayer(), priority); }
+DialogLayer* DialogLayer::create(int priority) {
+    return initWithPriority(new DialogLayer(), priority);
+}

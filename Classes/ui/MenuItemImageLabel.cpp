@@ -2,7 +2,9 @@
 
 #include "ui/UiSettings.h"
 
-MenuItemImageLabel* MenuItemImageLabel::create() { return create("", "", "", "", nullptr, nullptr); }
+MenuItemImageLabel* MenuItemImageLabel::create() {
+    return create("", "", "", "", nullptr, nullptr);
+}
 
 MenuItemImageLabel* MenuItemImageLabel::create(const std::string& normal, const std::string& selected,
                                                const std::string& disabled, const std::string& text,
@@ -17,8 +19,8 @@ MenuItemImageLabel* MenuItemImageLabel::create(const std::string& normal, const 
 }
 
 bool MenuItemImageLabel::initWithImages(const std::string& normal, const std::string& selected,
-                                        const std::string& disabled, const std::string& text, eng::Ref* target,
-                                        eng::MenuHandler handler) {
+                                        const std::string& disabled, const std::string& text,
+                                        eng::Ref* target, eng::MenuHandler handler) {
     if (!initWithNormalImage(normal, selected, disabled, target, std::move(handler))) return false;
     // Centred in a box the size of the normal image; without one the label is as big as its text.
     eng::Size box = getNormalImage() ? getNormalImage()->getContentSize() : eng::Size();

@@ -9,7 +9,9 @@ constexpr float kPressedScale = 0.8f;
 constexpr float kLabelMargin = 10;
 }  // namespace
 
-MenuItemImageLabelFnt* MenuItemImageLabelFnt::create() { return create(nullptr, "", nullptr, nullptr); }
+MenuItemImageLabelFnt* MenuItemImageLabelFnt::create() {
+    return create(nullptr, "", nullptr, nullptr);
+}
 
 MenuItemImageLabelFnt* MenuItemImageLabelFnt::create(const char* image, const char* text, eng::Ref* target,
                                                      eng::MenuHandler handler) {
@@ -31,7 +33,8 @@ bool MenuItemImageLabelFnt::initWithImage(const char* image, const char* text, e
         label_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         addChild(label_, kLabelZOrder, kLabelTag);
     } else {
-        eng::log("UI: MenuItemImageLabelFnt: font %s does not load; the button has no caption", LABEL_FNT_FILE);
+        eng::log("UI: MenuItemImageLabelFnt: font %s does not load; the button has no caption",
+                 LABEL_FNT_FILE);
     }
     setString(text ? text : "");
     return true;

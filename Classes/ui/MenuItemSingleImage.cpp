@@ -10,7 +10,8 @@ MenuItemSingleImage* MenuItemSingleImage::create() {
     return create(nullptr, nullptr, nullptr);
 }
 
-MenuItemSingleImage* MenuItemSingleImage::create(const char* image, eng::Ref* target, eng::MenuHandler handler) {
+MenuItemSingleImage* MenuItemSingleImage::create(const char* image, eng::Ref* target,
+                                                 eng::MenuHandler handler) {
     auto* item = new MenuItemSingleImage();
     if (!item->initWithImage(image, target, std::move(handler))) {
         delete item;

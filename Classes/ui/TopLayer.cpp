@@ -18,7 +18,9 @@ constexpr eng::Color3B kGoldColour{255, 115, 11};
 constexpr eng::Color3B kOtherColour{233, 217, 26};
 }  // namespace
 
-TopLayer* TopLayer::create(int priority) { return initWithPriority(new TopLayer(), priority); }
+TopLayer* TopLayer::create(int priority) {
+    return initWithPriority(new TopLayer(), priority);
+}
 
 bool TopLayer::init() {
     if (!CustomerLayer::init()) return false;
@@ -68,4 +70,6 @@ void TopLayer::update(float) {
     pending_.clear();
 }
 
-void TopLayer::removeLabel(eng::Node* node) { node->removeFromParentAndCleanup(true); }
+void TopLayer::removeLabel(eng::Node* node) {
+    node->removeFromParentAndCleanup(true);
+}

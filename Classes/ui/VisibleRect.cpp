@@ -15,16 +15,38 @@ const eng::Rect& VisibleRect::rect() {
     return s_rect;
 }
 
-void VisibleRect::reset() { s_rect = eng::Rect(); }
+void VisibleRect::reset() {
+    s_rect = eng::Rect();
+}
 
-eng::Rect VisibleRect::getVisibleRect() { return rect(); }
+eng::Rect VisibleRect::getVisibleRect() {
+    return rect();
+}
 
-eng::Vec2 VisibleRect::left() { return {rect().getMinX(), rect().getMidY()}; }
-eng::Vec2 VisibleRect::right() { return {rect().getMaxX(), rect().getMidY()}; }
-eng::Vec2 VisibleRect::top() { return {rect().getMidX(), rect().getMaxY()}; }
-eng::Vec2 VisibleRect::bottom() { return {rect().getMidX(), rect().getMinY()}; }
-eng::Vec2 VisibleRect::center() { return {rect().getMidX(), rect().getMidY()}; }
-eng::Vec2 VisibleRect::leftTop() { return {rect().getMinX(), rect().getMaxY()}; }
-eng::Vec2 VisibleRect::rightTop() { return {rect().getMaxX(), rect().getMaxY()}; }
-eng::Vec2 VisibleRect::leftBottom() { return {rect().getMinX(), rect().getMinY()}; }
-eng::Vec2 VisibleRect::rightBottom() { return {rect().getMaxX(), rect().getMinY()}; }
+eng::Vec2 VisibleRect::left() {
+    return {rect().getMinX(), rect().getMidY()};
+}
+eng::Vec2 VisibleRect::right() {
+    return {rect().getMaxX(), rect().getMidY()};
+}
+eng::Vec2 VisibleRect::top() {
+    return {rect().getMidX(), rect().getMaxY()};
+}
+eng::Vec2 VisibleRect::bottom() {
+    return {rect().getMidX(), rect().getMinY()};
+}
+eng::Vec2 VisibleRect::center() {
+    return {rect().getMidX(), rect().getMidY()};
+}
+eng::Vec2 VisibleRect::leftTop() {
+    return {rect().getMinX(), rect().getMaxY()};
+}
+eng::Vec2 VisibleRect::rightTop() {
+    return {rect().getMaxX(), rect().getMaxY()};
+}
+eng::Vec2 VisibleRect::leftBottom() {
+    return {rect().getMinX(), rect().getMinY()};
+}
+eng::Vec2 VisibleRect::rightBottom() {
+    return {rect().getMaxX(), rect().getMinY()};
+}

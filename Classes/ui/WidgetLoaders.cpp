@@ -14,15 +14,23 @@ L* makeLoader() {
 }
 }  // namespace
 
-CustomerSpriteLoader* CustomerSpriteLoader::loader() { return makeLoader<CustomerSpriteLoader>(); }
-eng::Node* CustomerSpriteLoader::createNode(eng::Node*, eng::SceneFileReader*) { return CustomerSprite::create(); }
+CustomerSpriteLoader* CustomerSpriteLoader::loader() {
+    return makeLoader<CustomerSpriteLoader>();
+}
+eng::Node* CustomerSpriteLoader::createNode(eng::Node*, eng::SceneFileReader*) {
+    return CustomerSprite::create();
+}
 
-CustomerSpriteBarLoader* CustomerSpriteBarLoader::loader() { return makeLoader<CustomerSpriteBarLoader>(); }
+CustomerSpriteBarLoader* CustomerSpriteBarLoader::loader() {
+    return makeLoader<CustomerSpriteBarLoader>();
+}
 eng::Node* CustomerSpriteBarLoader::createNode(eng::Node*, eng::SceneFileReader*) {
     return CustomerSpriteBar::create();
 }
 
-MenuItemSingleImageLoader* MenuItemSingleImageLoader::loader() { return makeLoader<MenuItemSingleImageLoader>(); }
+MenuItemSingleImageLoader* MenuItemSingleImageLoader::loader() {
+    return makeLoader<MenuItemSingleImageLoader>();
+}
 eng::Node* MenuItemSingleImageLoader::createNode(eng::Node*, eng::SceneFileReader*) {
     return MenuItemSingleImage::create();
 }
@@ -34,7 +42,9 @@ eng::Node* MenuItemImageLabelFntLoader::createNode(eng::Node*, eng::SceneFileRea
     return MenuItemImageLabelFnt::create();
 }
 
-MenuItemImageLabelLoader* MenuItemImageLabelLoader::loader() { return makeLoader<MenuItemImageLabelLoader>(); }
+MenuItemImageLabelLoader* MenuItemImageLabelLoader::loader() {
+    return makeLoader<MenuItemImageLabelLoader>();
+}
 eng::Node* MenuItemImageLabelLoader::createNode(eng::Node*, eng::SceneFileReader*) {
     return MenuItemImageLabel::create();
 }

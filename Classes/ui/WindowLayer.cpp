@@ -1,3 +1,5 @@
 #include "ui/WindowLayer.h"
 
-WindowLayer* WindowLayer::create(int priority) { return initWithPriority(new WindowLayer(), priority); }
+WindowLayer* WindowLayer::create(int priority) {
+    return initWithPriority(new WindowLayer(), priority);
+}

@@ -94,8 +94,8 @@ bool CustomerAdView::init() {
     content_->addChild(menu_);
 
     const eng::Size visible = VisibleRect::getVisibleRect().size;
-    const bool designSize = (visible.width == 720 && visible.height == 1280) ||
-                            (visible.width == 1280 && visible.height == 720);
+    const bool designSize =
+        (visible.width == 720 && visible.height == 1280) || (visible.width == 1280 && visible.height == 720);
     if (!designSize) content_->setScale(kOtherScreenScale);
     return true;
 }

@@ -2,7 +2,9 @@
 
 namespace eng {
 
-bool ActionInterval::isDone() const { return done_; }
+bool ActionInterval::isDone() const {
+    return done_;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);

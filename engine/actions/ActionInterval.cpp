@@ -16,7 +16,9 @@ T* make(Args&&... args) {
     return a;
 }
 
-float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t >= 1 ? b : a + (b - a) * t;
+}
 
 std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& in) {
     std::vector<FiniteTimeAction*> out;
@@ -220,7 +222,9 @@ Sequence::~Sequence() {
     for (auto* a : actions_) a->release();
 }
 
-Sequence* Sequence::clone() const { return create(cloneAll(actions_)); }
+Sequence* Sequence::clone() const {
+    return create(cloneAll(actions_));
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -274,7 +278,9 @@ Spawn::~Spawn() {
     for (auto* a : actions_) a->release();
 }
 
-Spawn* Spawn::clone() const { return create(cloneAll(actions_)); }
+Spawn* Spawn::clone() const {
+    return create(cloneAll(actions_));
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -322,7 +328,9 @@ Repeat::~Repeat() {
     if (inner_) inner_->release();
 }
 
-Repeat* Repeat::clone() const { return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_); }
+Repeat* Repeat::clone() const {
+    return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_);
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -383,8 +391,12 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     e->initWithAction(action, rate);
     return e;
 }
-EaseIn* EaseIn::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), rate_); }
-void EaseIn::update(float t) { inner_->update(t >= 1 ? 1 : std::pow(t, rate_)); }
+EaseIn* EaseIn::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
+}
+void EaseIn::update(float t) {
+    inner_->update(t >= 1 ? 1 : std::pow(t, rate_));
+}
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     if (!action) return nullptr;
@@ -392,8 +404,12 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     e->initWithAction(action, rate);
     return e;
 }
-EaseOut* EaseOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), rate_); }
-void EaseOut::update(float t) { inner_->update(t >= 1 ? 1 : std::pow(t, 1 / rate_)); }
+EaseOut* EaseOut::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
+}
+void EaseOut::update(float t) {
+    inner_->update(t >= 1 ? 1 : std::pow(t, 1 / rate_));
+}
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     if (!action) return nullptr;
@@ -401,7 +417,9 @@ EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     e->initWithAction(action, rate);
     return e;
 }
-EaseInOut* EaseInOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), rate_); }
+EaseInOut* EaseInOut::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
+}
 void EaseInOut::update(float t) {
     if (t >= 1) {
         inner_->update(1);
@@ -431,12 +449,16 @@ void CallFuncN::update(float) {
     if (fn_ && target_) fn_(target_);
 }
 
-Show* Show::create() { return make<Show>(); }
+Show* Show::create() {
+    return make<Show>();
+}
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return make<Hide>(); }
+Hide* Hide::create() {
+    return make<Hide>();
+}
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }

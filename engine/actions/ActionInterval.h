@@ -133,8 +133,8 @@ public:
     // Null entries are skipped, so a trailing nullptr is allowed.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-        requires(sizeof...(A) > 0 && (std::is_convertible_v<A, FiniteTimeAction*> && ...))
-    static Sequence* create(A... actions) {
+    requires(sizeof...(A) > 0 &&
+             (std::is_convertible_v<A, FiniteTimeAction*> && ...)) static Sequence* create(A... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     static Sequence* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) { return create({a, b}); }
@@ -156,8 +156,8 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-        requires(sizeof...(A) > 0 && (std::is_convertible_v<A, FiniteTimeAction*> && ...))
-    static Spawn* create(A... actions) {
+    requires(sizeof...(A) > 0 &&
+             (std::is_convertible_v<A, FiniteTimeAction*> && ...)) static Spawn* create(A... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     static Spawn* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) { return create({a, b}); }

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = index_.find(target);
@@ -102,7 +104,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Element* e = find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
@@ -111,9 +114,15 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return n;
 }
 
-void ActionManager::pauseTarget(const Node* target) { paused_.insert(target); }
-void ActionManager::resumeTarget(const Node* target) { paused_.erase(target); }
-bool ActionManager::isTargetPaused(const Node* target) const { return paused_.count(target) != 0; }
+void ActionManager::pauseTarget(const Node* target) {
+    paused_.insert(target);
+}
+void ActionManager::resumeTarget(const Node* target) {
+    paused_.erase(target);
+}
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return paused_.count(target) != 0;
+}
 
 void ActionManager::update(float dt) {
     updating_ = true;

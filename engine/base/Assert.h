@@ -21,8 +21,8 @@ void assertFailed(const char* expression, const char* message, const char* file,
 
 #if !defined(NDEBUG) || defined(ENG_ENABLE_ASSERTS)
 #define ENG_ASSERTS_ENABLED 1
-#define ENG_ASSERT(cond, message)                                                     \
-    do {                                                                              \
+#define ENG_ASSERT(cond, message)                                                         \
+    do {                                                                                  \
         if (!(cond)) ::eng::assertFailed(#cond, (message), __FILE__, __func__, __LINE__); \
     } while (0)
 #else

@@ -14,7 +14,9 @@ Clock* Clock::get() {
     return c ? c : SystemClock::instance();
 }
 
-void Clock::set(Clock* clock) { installed.store(clock, std::memory_order_release); }
+void Clock::set(Clock* clock) {
+    installed.store(clock, std::memory_order_release);
+}
 
 int64_t SystemClock::nowMicros() const {
     using namespace std::chrono;
@@ -26,6 +28,8 @@ SystemClock* SystemClock::instance() {
     return &clock;
 }
 
-void ManualClock::advance(double seconds) { advanceMicros(std::llround(seconds * 1e6)); }
+void ManualClock::advance(double seconds) {
+    advanceMicros(std::llround(seconds * 1e6));
+}
 
 }  // namespace eng

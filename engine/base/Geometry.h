@@ -17,9 +17,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -39,12 +51,16 @@ struct Vec2 {
         float c = std::cos(radians), s = std::sin(radians);
         return {x * c - y * s, x * s + y * c};
     }
-    bool fuzzyEquals(Vec2 o, float eps) const { return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps; }
+    bool fuzzyEquals(Vec2 o, float eps) const {
+        return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps;
+    }
     static Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 };
 using Point = Vec2;
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Size {
     float width = 0, height = 0;

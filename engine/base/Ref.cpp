@@ -28,7 +28,9 @@ AutoreleasePool* AutoreleasePool::getInstance() {
     return &pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     draining_.swap(objects_);

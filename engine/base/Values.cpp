@@ -13,8 +13,12 @@ String* String::create(std::string value) {
     return s;
 }
 
-int String::intValue() const { return static_cast<int>(std::strtol(value_.c_str(), nullptr, 10)); }
-double String::doubleValue() const { return std::strtod(value_.c_str(), nullptr); }
+int String::intValue() const {
+    return static_cast<int>(std::strtol(value_.c_str(), nullptr, 10));
+}
+double String::doubleValue() const {
+    return std::strtod(value_.c_str(), nullptr);
+}
 
 Integer* Integer::create(int value) {
     auto* v = new Integer(value);
@@ -48,11 +52,17 @@ Array* Array::createWithCapacity(size_t capacity) {
     return a;
 }
 
-Array::~Array() { removeAllObjects(); }
+Array::~Array() {
+    removeAllObjects();
+}
 
-Ref* Array::objectAtIndex(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+Ref* Array::objectAtIndex(size_t index) const {
+    return index < items_.size() ? items_[index] : nullptr;
+}
 
-bool Array::containsObject(const Ref* object) const { return indexOfObject(object) >= 0; }
+bool Array::containsObject(const Ref* object) const {
+    return indexOfObject(object) >= 0;
+}
 
 long Array::indexOfObject(const Ref* object) const {
     auto it = std::find(items_.begin(), items_.end(), object);
@@ -104,7 +114,9 @@ Dictionary* Dictionary::create() {
     return d;
 }
 
-Dictionary::~Dictionary() { removeAllObjects(); }
+Dictionary::~Dictionary() {
+    removeAllObjects();
+}
 
 Ref* Dictionary::objectForKey(const std::string& key) const {
     auto it = items_.find(key);

@@ -53,14 +53,26 @@ void Director::reset() {
 
 // ---- View and sizes
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+}
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : kDefaultDesignSize; }
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{}; }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : kDefaultDesignSize;
+}
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : getWinSize();
+}
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2{};
+}
 
-Vec2 Director::convertToGL(Vec2 p) const { return {p.x, getWinSize().height - p.y}; }
-Vec2 Director::convertToUI(Vec2 p) const { return {p.x, getWinSize().height - p.y}; }
+Vec2 Director::convertToGL(Vec2 p) const {
+    return {p.x, getWinSize().height - p.y};
+}
+Vec2 Director::convertToUI(Vec2 p) const {
+    return {p.x, getWinSize().height - p.y};
+}
 
 // ---- Scenes
 
@@ -136,7 +148,9 @@ void Director::startAnimation() {
     lastMicros_ = -1;  // the first frame after a stop does not count the time spent stopped
 }
 
-void Director::stopAnimation() { animating_ = false; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
 
 void Director::end() {
     stopAnimation();
@@ -156,8 +170,12 @@ void Director::end() {
     AutoreleasePool::getInstance()->drain();
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 }  // namespace eng

@@ -41,7 +41,9 @@ FileUtils* FileUtils::getInstance() {
     return utils;
 }
 
-FileUtils::FileUtils() { reset(); }
+FileUtils::FileUtils() {
+    reset();
+}
 
 void FileUtils::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -59,7 +61,8 @@ std::string FileUtils::asFolder(std::string path) {
 std::string FileUtils::defaultWritablePath() {
     if (const char* dir = std::getenv("GLYPHFALL_SAVE_DIR"); dir && *dir) return asFolder(dir);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return asFolder(xdg) + "glyphfall/";
-    if (const char* home = std::getenv("HOME"); home && *home) return asFolder(home) + ".local/share/glyphfall/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return asFolder(home) + ".local/share/glyphfall/";
     return "/tmp/glyphfall/";
 }
 
@@ -140,7 +143,9 @@ void FileUtils::purgeCachedEntries() {
     cache_.clear();
 }
 
-bool FileUtils::isFileExist(const std::string& name) { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) {
+    return !fullPathForFilename(name).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     std::string full = isAbsolutePath(path) ? path : getResourceRoot() + path;

@@ -33,11 +33,14 @@ int NotificationCenter::removeAllObservers(Ref* target) {
 }
 
 bool NotificationCenter::hasObserver(Ref* target, const std::string& name) const {
-    return std::any_of(observers_.begin(), observers_.end(),
-                       [&](const std::shared_ptr<Observer>& o) { return o->target == target && o->name == name; });
+    return std::any_of(observers_.begin(), observers_.end(), [&](const std::shared_ptr<Observer>& o) {
+        return o->target == target && o->name == name;
+    });
 }
 
-size_t NotificationCenter::observerCount() const { return observers_.size(); }
+size_t NotificationCenter::observerCount() const {
+    return observers_.size();
+}
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
     std::vector<std::shared_ptr<Observer>> snapshot;

@@ -9,7 +9,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-bool Scheduler::paused(const void* target) const { return pausedTargets_.count(target) != 0; }
+bool Scheduler::paused(const void* target) const {
+    return pausedTargets_.count(target) != 0;
+}
 
 void Scheduler::scheduleUpdate(const void* target, int priority, Callback fn, bool paused) {
     unscheduleUpdate(target);
@@ -19,9 +21,9 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback fn, bo
         newUpdates_.push_back(std::move(e));
         return;
     }
-    auto at = std::upper_bound(updates_.begin(), updates_.end(), e, [](const UpdateEntry& a, const UpdateEntry& b) {
-        return a.priority < b.priority;
-    });
+    auto at =
+        std::upper_bound(updates_.begin(), updates_.end(), e,
+                         [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
     updates_.insert(at, std::move(e));
 }
 
@@ -57,7 +59,8 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     auto match = [&](const Timer& t) { return t.target == target && t.key == key && !t.dead; };
-    return std::any_of(timers_.begin(), timers_.end(), match) || std::any_of(newTimers_.begin(), newTimers_.end(), match);
+    return std::any_of(timers_.begin(), timers_.end(), match) ||
+           std::any_of(newTimers_.begin(), newTimers_.end(), match);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
@@ -96,9 +99,15 @@ void Scheduler::reset() {
     timeScale_ = 1;
 }
 
-void Scheduler::pauseTarget(const void* target) { pausedTargets_[target] = true; }
-void Scheduler::resumeTarget(const void* target) { pausedTargets_.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return paused(target); }
+void Scheduler::pauseTarget(const void* target) {
+    pausedTargets_[target] = true;
+}
+void Scheduler::resumeTarget(const void* target) {
+    pausedTargets_.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused(target);
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queueMutex_);
@@ -149,8 +158,9 @@ void Scheduler::sweep() {
     std::erase_if(updates_, [](const UpdateEntry& e) { return e.dead; });
     std::erase_if(timers_, [](const Timer& t) { return t.dead; });
     for (auto& e : newUpdates_) {
-        auto at = std::upper_bound(updates_.begin(), updates_.end(), e,
-                                   [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
+        auto at = std::upper_bound(
+            updates_.begin(), updates_.end(), e,
+            [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
         updates_.insert(at, std::move(e));
     }
     newUpdates_.clear();

@@ -34,13 +34,14 @@ public:
     // A timer: after `delay` (or `interval` when delay is 0) fires fn(elapsed), then every
     // `interval` seconds (every frame when 0), 1 + repeat times in all. Scheduling the same key
     // for the same target again replaces the timer.
-    void schedule(Callback fn, const void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(Callback fn, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void schedule(Callback fn, const void* target, float interval, bool paused, const std::string& key) {
         schedule(std::move(fn), target, interval, REPEAT_FOREVER, 0, paused, key);
     }
     // Fires once after delay seconds.
-    void scheduleOnce(Callback fn, const void* target, float delay, const std::string& key, bool paused = false) {
+    void scheduleOnce(Callback fn, const void* target, float delay, const std::string& key,
+                      bool paused = false) {
         schedule(std::move(fn), target, 0, 0, delay, paused, key);
     }
     void unschedule(const std::string& key, const void* target);

@@ -3,12 +3,12 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -66,7 +66,8 @@ void UserDefault::load(const std::string& path) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    bool ok = !text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, &errors) && root.isObject();
+    bool ok = !text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, &errors) &&
+              root.isObject();
     if (!ok) {
         log("USERDEFAULT: %s is damaged, starting with no settings (%s)", path.c_str(),
             errors.empty() ? "not a settings object" : errors.c_str());
@@ -81,7 +82,9 @@ std::string UserDefault::getFilePath() {
     return path_;
 }
 
-void UserDefault::setFilePath(const std::string& fullPath) { load(fullPath); }
+void UserDefault::setFilePath(const std::string& fullPath) {
+    load(fullPath);
+}
 
 const Json::Value* UserDefault::find(const std::string& key) {
     ensureLoaded();
@@ -119,7 +122,8 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     if (v->isDouble() && std::isfinite(v->asDouble()) && std::fabs(v->asDouble()) < 2147483647.0)
         return static_cast<int>(v->asDouble());
     long n;
-    if (v->isString() && parseLong(v->asString(), n) && n >= INT32_MIN && n <= INT32_MAX) return static_cast<int>(n);
+    if (v->isString() && parseLong(v->asString(), n) && n >= INT32_MIN && n <= INT32_MAX)
+        return static_cast<int>(n);
     return defaultValue;
 }
 
@@ -152,13 +156,25 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
 
 // ---- Setters
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, Json::Value(value)); }
-void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, Json::Value(value)); }
-void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, Json::Value(value)); }
-void UserDefault::setFloatForKey(const std::string& key, float value) { set(key, Json::Value(static_cast<double>(value))); }
-void UserDefault::setDoubleForKey(const std::string& key, double value) { set(key, Json::Value(value)); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, Json::Value(value));
+}
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, Json::Value(value));
+}
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    set(key, Json::Value(value));
+}
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    set(key, Json::Value(static_cast<double>(value)));
+}
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    set(key, Json::Value(value));
+}
 
-bool UserDefault::hasKey(const std::string& key) { return find(key) != nullptr; }
+bool UserDefault::hasKey(const std::string& key) {
+    return find(key) != nullptr;
+}
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     ensureLoaded();
@@ -172,7 +188,8 @@ bool UserDefault::flush() {
     ensureLoaded();
     if (!dirty_) return true;
     auto slash = path_.rfind('/');
-    if (slash != std::string::npos && slash > 0) FileUtils::getInstance()->createDirectory(path_.substr(0, slash));
+    if (slash != std::string::npos && slash > 0)
+        FileUtils::getInstance()->createDirectory(path_.substr(0, slash));
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
     std::string text = Json::writeString(w, values_) + "\n";

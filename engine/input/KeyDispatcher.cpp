@@ -4,7 +4,9 @@
 
 namespace eng {
 
-KeyDispatcher::~KeyDispatcher() { removeAllDelegates(); }
+KeyDispatcher::~KeyDispatcher() {
+    removeAllDelegates();
+}
 
 void KeyDispatcher::addDelegate(KeyDelegate* delegate) {
     if (!delegate) return;
@@ -30,7 +32,8 @@ void KeyDispatcher::removeDelegate(KeyDelegate* delegate) {
 }
 
 void KeyDispatcher::erase(KeyDelegate* delegate) {
-    auto it = std::find_if(delegates_.begin(), delegates_.end(), [&](const Entry& e) { return e.delegate == delegate; });
+    auto it = std::find_if(delegates_.begin(), delegates_.end(),
+                           [&](const Entry& e) { return e.delegate == delegate; });
     if (it == delegates_.end()) return;
     Ref* ref = it->ref;
     delegates_.erase(it);

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-TouchDispatcher::~TouchDispatcher() { removeAllDelegates(); }
+TouchDispatcher::~TouchDispatcher() {
+    removeAllDelegates();
+}
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
@@ -44,7 +46,8 @@ void TouchDispatcher::removeAllDelegates() {
     }
     std::vector<Handler> old;
     old.swap(targeted_);
-    old.insert(old.end(), std::make_move_iterator(standard_.begin()), std::make_move_iterator(standard_.end()));
+    old.insert(old.end(), std::make_move_iterator(standard_.begin()),
+               std::make_move_iterator(standard_.end()));
     standard_.clear();
     for (auto& h : old)
         if (h.ref) h.ref->release();
@@ -94,7 +97,8 @@ std::vector<TouchDelegate*> TouchDispatcher::targetedDelegates() const {
 void TouchDispatcher::addHandler(TouchDelegate* delegate, int priority, bool swallows, bool targeted) {
     auto& list = targeted ? targeted_ : standard_;
     std::vector<RefPtr<Touch>> claims;
-    auto it = std::find_if(list.begin(), list.end(), [&](const Handler& h) { return h.delegate == delegate; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Handler& h) { return h.delegate == delegate; });
     Ref* ref = dynamic_cast<Ref*>(delegate);
     if (ref) ref->retain();
     if (it != list.end()) {
@@ -108,7 +112,8 @@ void TouchDispatcher::addHandler(TouchDelegate* delegate, int priority, bool swa
 }
 
 void TouchDispatcher::eraseHandler(std::vector<Handler>& list, TouchDelegate* delegate) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const Handler& h) { return h.delegate == delegate; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Handler& h) { return h.delegate == delegate; });
     if (it == list.end()) return;
     Ref* ref = it->ref;
     list.erase(it);
@@ -130,14 +135,22 @@ void TouchDispatcher::sortHandlers(std::vector<Handler>& list) {
 
 void TouchDispatcher::apply(const PendingOp& op) {
     switch (op.kind) {
-        case PendingOp::AddTargeted: addHandler(op.delegate, op.priority, op.swallows, true); break;
-        case PendingOp::AddStandard: addHandler(op.delegate, op.priority, false, false); break;
+        case PendingOp::AddTargeted:
+            addHandler(op.delegate, op.priority, op.swallows, true);
+            break;
+        case PendingOp::AddStandard:
+            addHandler(op.delegate, op.priority, false, false);
+            break;
         case PendingOp::Remove:
             eraseHandler(targeted_, op.delegate);
             eraseHandler(standard_, op.delegate);
             break;
-        case PendingOp::RemoveAll: removeAllDelegates(); break;
-        case PendingOp::SetPriority: setPriority(op.priority, op.delegate); break;
+        case PendingOp::RemoveAll:
+            removeAllDelegates();
+            break;
+        case PendingOp::SetPriority:
+            setPriority(op.priority, op.delegate);
+            break;
     }
 }
 
@@ -176,9 +189,15 @@ void TouchDispatcher::dispatch(const std::vector<Touch*>& touches, Event* event,
                 if (claim == h.claimed.end()) continue;
                 if (phase == Phase::Ended || phase == Phase::Cancelled) h.claimed.erase(claim);
                 switch (phase) {
-                    case Phase::Moved: h.delegate->onTouchMoved(touch, event); break;
-                    case Phase::Ended: h.delegate->onTouchEnded(touch, event); break;
-                    default: h.delegate->onTouchCancelled(touch, event); break;
+                    case Phase::Moved:
+                        h.delegate->onTouchMoved(touch, event);
+                        break;
+                    case Phase::Ended:
+                        h.delegate->onTouchEnded(touch, event);
+                        break;
+                    default:
+                        h.delegate->onTouchCancelled(touch, event);
+                        break;
                 }
                 swallow = h.swallows;
             }
@@ -194,10 +213,18 @@ void TouchDispatcher::dispatch(const std::vector<Touch*>& touches, Event* event,
             Handler& h = standard_[i];
             if (h.removed) continue;
             switch (phase) {
-                case Phase::Began: h.delegate->onTouchesBegan(remaining, event); break;
-                case Phase::Moved: h.delegate->onTouchesMoved(remaining, event); break;
-                case Phase::Ended: h.delegate->onTouchesEnded(remaining, event); break;
-                case Phase::Cancelled: h.delegate->onTouchesCancelled(remaining, event); break;
+                case Phase::Began:
+                    h.delegate->onTouchesBegan(remaining, event);
+                    break;
+                case Phase::Moved:
+                    h.delegate->onTouchesMoved(remaining, event);
+                    break;
+                case Phase::Ended:
+                    h.delegate->onTouchesEnded(remaining, event);
+                    break;
+                case Phase::Cancelled:
+                    h.delegate->onTouchesCancelled(remaining, event);
+                    break;
             }
         }
     }
@@ -241,10 +268,18 @@ Touch* TouchDispatcher::feed(intptr_t id, Vec2 location, Phase phase) {
     return touch.get();
 }
 
-Touch* TouchDispatcher::touchBegan(intptr_t id, Vec2 p) { return feed(id, p, Phase::Began); }
-Touch* TouchDispatcher::touchMoved(intptr_t id, Vec2 p) { return feed(id, p, Phase::Moved); }
-Touch* TouchDispatcher::touchEnded(intptr_t id, Vec2 p) { return feed(id, p, Phase::Ended); }
-Touch* TouchDispatcher::touchCancelled(intptr_t id, Vec2 p) { return feed(id, p, Phase::Cancelled); }
+Touch* TouchDispatcher::touchBegan(intptr_t id, Vec2 p) {
+    return feed(id, p, Phase::Began);
+}
+Touch* TouchDispatcher::touchMoved(intptr_t id, Vec2 p) {
+    return feed(id, p, Phase::Moved);
+}
+Touch* TouchDispatcher::touchEnded(intptr_t id, Vec2 p) {
+    return feed(id, p, Phase::Ended);
+}
+Touch* TouchDispatcher::touchCancelled(intptr_t id, Vec2 p) {
+    return feed(id, p, Phase::Cancelled);
+}
 
 void TouchDispatcher::cancelAllTouches() {
     std::vector<intptr_t> ids;

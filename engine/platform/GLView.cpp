@@ -25,8 +25,12 @@ void GLView::updateDesignResolution() {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::SHOW_ALL: scaleX_ = scaleY_ = std::min(sx, sy); break;
-        case ResolutionPolicy::NO_BORDER: scaleX_ = scaleY_ = std::max(sx, sy); break;
+        case ResolutionPolicy::SHOW_ALL:
+            scaleX_ = scaleY_ = std::min(sx, sy);
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            scaleX_ = scaleY_ = std::max(sx, sy);
+            break;
         case ResolutionPolicy::EXACT_FIT:
             scaleX_ = sx;
             scaleY_ = sy;
@@ -66,7 +70,8 @@ Rect GLView::convertDesignToViewportPixels(const Rect& r) const {
 
 namespace {
 template <class F>
-void forEachTouch(const GLView& view, int count, const intptr_t ids[], const float xs[], const float ys[], F f) {
+void forEachTouch(const GLView& view, int count, const intptr_t ids[], const float xs[], const float ys[],
+                  F f) {
     for (int i = 0; i < count; ++i) f(ids[i], view.convertFrameToView({xs[i], ys[i]}));
 }
 }  // namespace
@@ -91,7 +96,11 @@ void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs
     forEachTouch(*this, count, ids, xs, ys, [&](intptr_t id, Vec2 p) { d->touchCancelled(id, p); });
 }
 
-void GLView::handleBackKey() { Director::getInstance()->getKeyDispatcher()->dispatchBackClicked(); }
-void GLView::handleMenuKey() { Director::getInstance()->getKeyDispatcher()->dispatchMenuClicked(); }
+void GLView::handleBackKey() {
+    Director::getInstance()->getKeyDispatcher()->dispatchBackClicked();
+}
+void GLView::handleMenuKey() {
+    Director::getInstance()->getKeyDispatcher()->dispatchMenuClicked();
+}
 
 }  // namespace eng

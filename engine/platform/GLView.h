@@ -14,9 +14,9 @@
 namespace eng {
 
 enum class ResolutionPolicy {
-    SHOW_ALL,    // uniform scale, whole design area visible, borders where the aspect differs
-    NO_BORDER,   // uniform scale, the surface filled, design area cropped
-    EXACT_FIT,   // independent scales, stretched
+    SHOW_ALL,   // uniform scale, whole design area visible, borders where the aspect differs
+    NO_BORDER,  // uniform scale, the surface filled, design area cropped
+    EXACT_FIT,  // independent scales, stretched
 };
 
 class GLView : public Ref {

@@ -5,8 +5,12 @@
 namespace eng {
 
 namespace {
-TouchDispatcher* touches() { return Director::getInstance()->getTouchDispatcher(); }
-KeyDispatcher* keys() { return Director::getInstance()->getKeyDispatcher(); }
+TouchDispatcher* touches() {
+    return Director::getInstance()->getTouchDispatcher();
+}
+KeyDispatcher* keys() {
+    return Director::getInstance()->getKeyDispatcher();
+}
 }  // namespace
 
 bool Layer::init() {
@@ -25,7 +29,9 @@ void Layer::registerWithTouchDispatcher() {
         touches()->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
 }
 
-void Layer::unregisterWithTouchDispatcher() { touches()->removeDelegate(this); }
+void Layer::unregisterWithTouchDispatcher() {
+    touches()->removeDelegate(this);
+}
 
 void Layer::reregister() {
     if (!touchEnabled_ || !isRunning()) return;

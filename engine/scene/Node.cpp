@@ -48,8 +48,12 @@ Node::~Node() {
 
 // ---- Children
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : INVALID_TAG); }
-void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : INVALID_TAG); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : INVALID_TAG);
+}
+void Node::addChild(Node* child, int z) {
+    addChild(child, z, child ? child->tag_ : INVALID_TAG);
+}
 
 void Node::addChild(Node* child, int z, int tag) {
     ENG_ASSERT(child, "addChild(nullptr)");
@@ -213,7 +217,9 @@ void Node::setLocalZOrder(int z) {
         localZOrder_ = z;
 }
 
-void Node::setUserObject(Ref* object) { userObject_ = object; }
+void Node::setUserObject(Ref* object) {
+    userObject_ = object;
+}
 
 // ---- Geometry
 
@@ -249,18 +255,30 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& p) const { return worldToNodeTransform().apply(p); }
-Vec2 Node::convertToWorldSpace(const Vec2& p) const { return nodeToWorldTransform().apply(p); }
-Vec2 Node::convertToNodeSpaceAR(const Vec2& p) const { return convertToNodeSpace(p) - getAnchorPointInPoints(); }
-Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const { return convertToWorldSpace(p + getAnchorPointInPoints()); }
+Vec2 Node::convertToNodeSpace(const Vec2& p) const {
+    return worldToNodeTransform().apply(p);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& p) const {
+    return nodeToWorldTransform().apply(p);
+}
+Vec2 Node::convertToNodeSpaceAR(const Vec2& p) const {
+    return convertToNodeSpace(p) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const {
+    return convertToWorldSpace(p + getAnchorPointInPoints());
+}
 Vec2 Node::convertToViewSpace(const Vec2& p) const {
     return Director::getInstance()->convertToUI(convertToWorldSpace(p));
 }
 Vec2 Node::convertViewToNodeSpace(const Vec2& p) const {
     return convertToNodeSpace(Director::getInstance()->convertToGL(p));
 }
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return convertToNodeSpaceAR(touch->getLocation());
+}
 
 // ---- Lifecycle
 
@@ -314,25 +332,39 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actionManager_->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAction(Action* action) {
+    actionManager_->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager_->removeActionByTag(tag, this);
+}
+void Node::stopAllActions() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager_->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager_->getNumberOfRunningActionsInTarget(this);
+}
 
 // ---- Scheduling
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler_->scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !running_);
+    scheduler_->scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, !running_);
 }
 
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler_->unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     scheduler_->schedule(std::move(fn), this, interval, Scheduler::REPEAT_FOREVER, 0, !running_, key);
 }
 
-void Node::schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     scheduler_->schedule(std::move(fn), this, interval, repeat, delay, !running_, key);
 }
 
@@ -340,9 +372,15 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     scheduler_->schedule(std::move(fn), this, 0, 0, delay, !running_, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
-void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+void Node::unschedule(const std::string& key) {
+    scheduler_->unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler_->isScheduled(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler_->unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     scheduler_->pauseTarget(this);

@@ -22,15 +22,15 @@
 #include "engine/base/Ref.h"
 
 // Defines `static T* create()`: new, init(), autorelease; null (the object destroyed) when init fails.
-#define ENG_CREATE_FUNC(T)          \
-    static T* create() {            \
-        T* object = new T();        \
-        if (!object->init()) {      \
-            delete object;          \
-            return nullptr;         \
-        }                           \
-        object->autorelease();      \
-        return object;              \
+#define ENG_CREATE_FUNC(T)     \
+    static T* create() {       \
+        T* object = new T();   \
+        if (!object->init()) { \
+            delete object;     \
+            return nullptr;    \
+        }                      \
+        object->autorelease(); \
+        return object;         \
     }
 
 namespace eng {
@@ -174,7 +174,8 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt) {}
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
-    void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;

@@ -61,33 +61,55 @@ struct ScreenFile {
 
 const std::vector<ScreenFile> kScreens = {
     {"HomeView",
-     {{"soundBtn", Kind::Button}, {"musicBtn", Kind::Button}, {"readTestConfigBtn", Kind::Button},
+     {{"soundBtn", Kind::Button},
+      {"musicBtn", Kind::Button},
+      {"readTestConfigBtn", Kind::Button},
       {"readTestConfigLabel", Kind::Label}},
-     "onItemClick", {1, 2, 3, 4, 5, 6, 7, 8, 100}},
+     "onItemClick",
+     {1, 2, 3, 4, 5, 6, 7, 8, 100}},
     {"GameLayer",
-     {{"objLayer", Kind::Layer}, {"effectLayer", Kind::Layer}, {"uiLayer", Kind::Layer},
-      {"curScoreLable", Kind::Label}, {"bestScoreLabel", Kind::Label}, {"bestTitleLabel", Kind::Label},
+     {{"objLayer", Kind::Layer},
+      {"effectLayer", Kind::Layer},
+      {"uiLayer", Kind::Layer},
+      {"curScoreLable", Kind::Label},
+      {"bestScoreLabel", Kind::Label},
+      {"bestTitleLabel", Kind::Label},
       {"archNode", Kind::Node}},
-     "onItemClick", {1}},
+     "onItemClick",
+     {1}},
     {"PauseView",
-     {{"contentLayer", Kind::Layer}, {"titleLabel", Kind::Label}, {"soundBtn", Kind::Button},
-      {"musicBtn", Kind::Button}, {"homeBtn", Kind::Button}, {"startBtn", Kind::Button}},
-     "onMenuItemClicked", {1, 2, 3, 4}},
+     {{"contentLayer", Kind::Layer},
+      {"titleLabel", Kind::Label},
+      {"soundBtn", Kind::Button},
+      {"musicBtn", Kind::Button},
+      {"homeBtn", Kind::Button},
+      {"startBtn", Kind::Button}},
+     "onMenuItemClicked",
+     {1, 2, 3, 4}},
     {"OverView",
-     {{"contentLayer", Kind::Layer}, {"titleLabel", Kind::Label}, {"scoreLabel", Kind::Label},
+     {{"contentLayer", Kind::Layer},
+      {"titleLabel", Kind::Label},
+      {"scoreLabel", Kind::Label},
       {"jieguanNeedMoneyLabel", Kind::Label}},
-     "onItemClick", {1, 2, 3, 4, 5}},
-    {"ShopView", {{"ownLabel", Kind::Label}, {"contentLayer", Kind::Layer}, {"moreLabel", Kind::Label}},
-     "onMenuItemAClicked", {1, 2}},
+     "onItemClick",
+     {1, 2, 3, 4, 5}},
+    {"ShopView",
+     {{"ownLabel", Kind::Label}, {"contentLayer", Kind::Layer}, {"moreLabel", Kind::Label}},
+     "onMenuItemAClicked",
+     {1, 2}},
     {"BuyItemView", {{"ownLabel", Kind::Label}, {"contentLayer", Kind::Layer}}, "onMenuItemClicked", {1, 2}},
 };
 
 bool isKind(eng::Node* n, Kind k) {
     switch (k) {
-    case Kind::Layer: return dynamic_cast<eng::Layer*>(n) != nullptr;
-    case Kind::Label: return dynamic_cast<eng::LabelTTF*>(n) != nullptr;
-    case Kind::Button: return dynamic_cast<MenuItemSingleImage*>(n) != nullptr;
-    case Kind::Node: return n != nullptr;
+        case Kind::Layer:
+            return dynamic_cast<eng::Layer*>(n) != nullptr;
+        case Kind::Label:
+            return dynamic_cast<eng::LabelTTF*>(n) != nullptr;
+        case Kind::Button:
+            return dynamic_cast<MenuItemSingleImage*>(n) != nullptr;
+        case Kind::Node:
+            return n != nullptr;
     }
     return false;
 }
@@ -123,7 +145,8 @@ protected:
         }
         library_ = eng::NodeLoaderLibrary::create();
         registerCustomerNodeLoaders(library_);
-        for (const auto& s : kScreens) library_->registerNodeLoader(s.screen, RecordingScreenLoader::loader());
+        for (const auto& s : kScreens)
+            library_->registerNodeLoader(s.screen, RecordingScreenLoader::loader());
     }
     void TearDown() override {
         library_ = nullptr;
@@ -175,7 +198,8 @@ TEST_F(SceneFiles, FixedTextsNameTheirStringsKeys) {
         collectNamedLabels(screen, labels);
         for (eng::LabelTTF* label : labels) {
             ++named;
-            EXPECT_TRUE(english.count(label->getName())) << s.screen << ": no strings key " << label->getName();
+            EXPECT_TRUE(english.count(label->getName()))
+                << s.screen << ": no strings key " << label->getName();
         }
     }
     EXPECT_GT(named, 0);
@@ -209,7 +233,8 @@ TEST_F(SceneFiles, ShopAndPurchaseCardsHoldTheirTaggedParts) {
         eng::Node* n = buy->getChildByTag(item);
         ASSERT_NE(n, nullptr) << "item " << item;
         EXPECT_NE(child<eng::Sprite>(n, 1), nullptr);
-        for (int t : {2, 4, 5}) EXPECT_NE(child<eng::LabelTTF>(n, t), nullptr) << "item " << item << " label " << t;
+        for (int t : {2, 4, 5})
+            EXPECT_NE(child<eng::LabelTTF>(n, t), nullptr) << "item " << item << " label " << t;
         eng::Node* press = n->getChildByTag(6);
         ASSERT_NE(press, nullptr);
         EXPECT_GT(press->getBoundingBox().size.width, 100);

@@ -88,10 +88,16 @@ void EngineTest::advanceFrames(int n, double dt) {
     d->setFixedDeltaTime(previous);
 }
 
-void EngineTest::advanceSeconds(double seconds) { advanceFrames(static_cast<int>(std::lround(seconds / kFrame))); }
+void EngineTest::advanceSeconds(double seconds) {
+    advanceFrames(static_cast<int>(std::lround(seconds / kFrame)));
+}
 
-eng::Director* EngineTest::director() const { return eng::Director::getInstance(); }
-eng::Scene* EngineTest::scene() const { return director()->getRunningScene(); }
+eng::Director* EngineTest::director() const {
+    return eng::Director::getInstance();
+}
+eng::Scene* EngineTest::scene() const {
+    return director()->getRunningScene();
+}
 
 eng::Touch* EngineTest::touchBegin(eng::Vec2 p, intptr_t id) {
     return director()->getTouchDispatcher()->touchBegan(id, director()->convertToUI(p));
@@ -109,9 +115,13 @@ void EngineTest::tap(eng::Vec2 p, intptr_t id) {
     touchBegin(p, id);
     touchEnd(p, id);
 }
-void EngineTest::pressBack() { director()->getKeyDispatcher()->dispatchBackClicked(); }
+void EngineTest::pressBack() {
+    director()->getKeyDispatcher()->dispatchBackClicked();
+}
 
-const std::vector<std::string>& EngineTest::logLines() const { return capturedLog; }
+const std::vector<std::string>& EngineTest::logLines() const {
+    return capturedLog;
+}
 
 bool EngineTest::logContains(const std::string& fragment) const {
     for (const auto& line : capturedLog)
@@ -119,11 +129,14 @@ bool EngineTest::logContains(const std::string& fragment) const {
     return false;
 }
 
-ScopedAssertThrows::ScopedAssertThrows() : previous_(reinterpret_cast<void*>(eng::setAssertHandler(&throwAssert))) {}
+ScopedAssertThrows::ScopedAssertThrows()
+    : previous_(reinterpret_cast<void*>(eng::setAssertHandler(&throwAssert))) {}
 ScopedAssertThrows::~ScopedAssertThrows() {
     eng::setAssertHandler(reinterpret_cast<eng::AssertHandler>(previous_));
 }
 
-bool assertsEnabled() { return ENG_ASSERTS_ENABLED != 0; }
+bool assertsEnabled() {
+    return ENG_ASSERTS_ENABLED != 0;
+}
 
 }  // namespace gftest

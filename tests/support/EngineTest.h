@@ -1,7 +1,7 @@
 #pragma once
 // The engine test fixture: a clean director on a manual clock with a fixed frame step, a running
-// scene, a temporary writable folder, and the build's generated resources as the resource root. Every engine singleton is reset before and after each
-// test, so cases do not see each other.
+// scene, a temporary writable folder, and the build's generated resources as the resource root. Every engine
+// singleton is reset before and after each test, so cases do not see each other.
 //
 //   class MyTest : public gftest::EngineTest {};
 //   TEST_F(MyTest, MovesInTwelveFrames) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "movieclip/MOXMovieClipStage.h"
 #include "engine/io/zip.h"
+#include "movieclip/MOXMovieClipStage.h"
 
 namespace moxtool {
 namespace {
@@ -43,11 +43,13 @@ bool isText(const std::vector<uint8_t>& b) {
     Json::Value back;
     std::string errs;
     std::unique_ptr<Json::CharReader> r(rb.newCharReader());
-    return r->parse(text.data(), text.data() + text.size(), &back, &errs) && back.asString().size() == b.size() &&
-           std::memcmp(back.asString().data(), b.data(), b.size()) == 0;
+    return r->parse(text.data(), text.data() + text.size(), &back, &errs) &&
+           back.asString().size() == b.size() && std::memcmp(back.asString().data(), b.data(), b.size()) == 0;
 }
 
-int intOr(const Json::Value& v, const char* key, int fallback) { return v.isMember(key) ? v[key].asInt() : fallback; }
+int intOr(const Json::Value& v, const char* key, int fallback) {
+    return v.isMember(key) ? v[key].asInt() : fallback;
+}
 
 }  // namespace
 
@@ -118,8 +120,10 @@ Json::Value toJson(const Animation& a) {
             Json::Value jf;
             jf["name"] = f.name;
             jf["size"] = static_cast<Json::UInt>(f.bytes.size());
-            if (isText(f.bytes)) jf["text"] = std::string(f.bytes.begin(), f.bytes.end());
-            else jf["base64"] = base64Encode(f.bytes);
+            if (isText(f.bytes))
+                jf["text"] = std::string(f.bytes.begin(), f.bytes.end());
+            else
+                jf["base64"] = base64Encode(f.bytes);
             files.append(jf);
         }
         doc["files"] = files;
@@ -146,7 +150,9 @@ std::string num(float f) {
     return std::string(buf, r.ptr);
 }
 
-std::string quoted(const std::string& s) { return Json::valueToQuotedString(s.c_str()); }
+std::string quoted(const std::string& s) {
+    return Json::valueToQuotedString(s.c_str());
+}
 
 std::string colorText(const std::array<uint8_t, 4>& c) {
     return "[" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ", " +
@@ -157,7 +163,8 @@ std::string colorText(const std::array<uint8_t, 4>& c) {
 std::string lines(const std::vector<std::string>& items, const std::string& indent) {
     if (items.empty()) return "[]";
     std::string out = "[\n";
-    for (size_t i = 0; i < items.size(); ++i) out += indent + "  " + items[i] + (i + 1 < items.size() ? ",\n" : "\n");
+    for (size_t i = 0; i < items.size(); ++i)
+        out += indent + "  " + items[i] + (i + 1 < items.size() ? ",\n" : "\n");
     return out + indent + "]";
 }
 
@@ -167,8 +174,8 @@ std::string toJsonText(const Animation& a, const char* container) {
     const Json::Value doc = toJson(a);
     std::vector<std::string> events;
     for (const Event& e : a.events) {
-        events.push_back("{\"name\": " + quoted(e.name) + ", \"data\": " + quoted(e.data) +
-                         ", \"width\": " + std::to_string(e.width) + ", \"height\": " + std::to_string(e.height) + "}");
+        events.push_back("{\"name\": " + quoted(e.name) + ", \"data\": " + quoted(e.data) + ", \"width\": " +
+                         std::to_string(e.width) + ", \"height\": " + std::to_string(e.height) + "}");
     }
     std::vector<std::string> clips;
     for (const Clip& c : a.clips) {
@@ -184,8 +191,9 @@ std::string toJsonText(const Animation& a, const char* container) {
                     if (v.add != q.v[0].add) t += ", \"add\": " + colorText(v.add);
                     verts.push_back(t + "}");
                 }
-                quads.push_back("{\"multiply\": " + colorText(q.v[0].multiply) + ", \"add\": " + colorText(q.v[0].add) +
-                                ",\n" + std::string(14, ' ') + "\"vertices\": " + lines(verts, std::string(14, ' ')) + "}");
+                quads.push_back("{\"multiply\": " + colorText(q.v[0].multiply) +
+                                ", \"add\": " + colorText(q.v[0].add) + ",\n" + std::string(14, ' ') +
+                                "\"vertices\": " + lines(verts, std::string(14, ' ')) + "}");
             }
             std::vector<std::string> fes;
             for (const FrameEvent& fe : c.entries) {
@@ -199,28 +207,35 @@ std::string toJsonText(const Animation& a, const char* container) {
                 fes.push_back(t + "}");
             }
             std::string f = "{\"quads\": " + lines(quads, std::string(10, ' '));
-            if (!fes.empty()) f += ",\n" + std::string(10, ' ') + "\"events\": " + lines(fes, std::string(10, ' '));
+            if (!fes.empty())
+                f += ",\n" + std::string(10, ' ') + "\"events\": " + lines(fes, std::string(10, ' '));
             frames.push_back(f + "}");
         }
-        clips.push_back("{\"name\": " + quoted(c.name) + ",\n      \"frames\": " + lines(frames, "      ") + "}");
+        clips.push_back("{\"name\": " + quoted(c.name) + ",\n      \"frames\": " + lines(frames, "      ") +
+                        "}");
     }
-    std::string out = "{\n  \"version\": " + std::to_string(a.version) + ",\n  \"frameRate\": " +
-                      std::to_string(a.frameRate) + ",\n";
+    std::string out = "{\n  \"version\": " + std::to_string(a.version) +
+                      ",\n  \"frameRate\": " + std::to_string(a.frameRate) + ",\n";
     if (container) out += "  \"container\": " + quoted(container) + ",\n";
     out += "  \"events\": " + lines(events, "  ") + ",\n  \"clips\": " + lines(clips, "  ");
     if (doc.isMember("files")) {
         std::vector<std::string> files;
         for (const Json::Value& f : doc["files"]) {
-            std::string t = "{\"name\": " + quoted(f["name"].asString()) + ", \"size\": " + std::to_string(f["size"].asUInt());
-            t += f.isMember("text") ? ", \"text\": " + quoted(f["text"].asString()) : ", \"base64\": " + quoted(f["base64"].asString());
+            std::string t = "{\"name\": " + quoted(f["name"].asString()) +
+                            ", \"size\": " + std::to_string(f["size"].asUInt());
+            t += f.isMember("text") ? ", \"text\": " + quoted(f["text"].asString())
+                                    : ", \"base64\": " + quoted(f["base64"].asString());
             files.push_back(t + "}");
         }
         out += ",\n  \"files\": " + lines(files, "  ");
     }
     if (doc.isMember("texture")) {
         const Json::Value& t = doc["texture"];
-        out += ",\n  \"texture\": {\"name\": " + quoted(t["name"].asString()) + ", \"size\": " + std::to_string(t["size"].asUInt());
-        if (t.isMember("width")) out += ", \"width\": " + std::to_string(t["width"].asInt()) + ", \"height\": " + std::to_string(t["height"].asInt());
+        out += ",\n  \"texture\": {\"name\": " + quoted(t["name"].asString()) +
+               ", \"size\": " + std::to_string(t["size"].asUInt());
+        if (t.isMember("width"))
+            out += ", \"width\": " + std::to_string(t["width"].asInt()) +
+                   ", \"height\": " + std::to_string(t["height"].asInt());
         out += "}";
     }
     return out + "\n}\n";
@@ -269,7 +284,8 @@ bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out
                     v.v = jv["v"].asFloat();
                     v.multiply = mul;
                     v.add = add;
-                    if (!colorFrom(jv["multiply"], &v.multiply, &err) || !colorFrom(jv["add"], &v.add, &err)) return false;
+                    if (!colorFrom(jv["multiply"], &v.multiply, &err) || !colorFrom(jv["add"], &v.add, &err))
+                        return false;
                 }
                 quads.push_back(q);
             }
@@ -279,7 +295,8 @@ bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out
                 fe.frame = k;
                 fe.event = je["event"].asInt();
                 const Json::Value& corners = je["corners"];
-                for (Json::ArrayIndex i = 0; i < 8 && i < corners.size(); ++i) fe.corners[i] = corners[i].asFloat();
+                for (Json::ArrayIndex i = 0; i < 8 && i < corners.size(); ++i)
+                    fe.corners[i] = corners[i].asFloat();
                 c.entries.push_back(fe);
             }
             ++k;
@@ -312,7 +329,8 @@ bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out
     return true;
 }
 
-bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, Animation* out, std::string* error) {
+bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, Animation* out,
+                   std::string* error) {
     MOXStreamData stream;
     stream.setDataCopy(bytes.data(), static_cast<int>(bytes.size()));
     eng::RefPtr<MOXMovieClipStage> holder;
@@ -384,7 +402,8 @@ bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, An
     return true;
 }
 
-bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uint8_t>* png, std::string* error) {
+bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uint8_t>* png,
+             std::string* error) {
     std::unique_ptr<eng::ZipFile> zip = eng::ZipFile::open(path);
     if (!zip) {
         if (error) *error = "cannot open " + path + " as a zip archive";
@@ -401,10 +420,12 @@ bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uin
 
 bool pngSize(const std::vector<uint8_t>& png, int* width, int* height) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (png.size() < 24 || std::memcmp(png.data(), sig, 8) != 0 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    if (png.size() < 24 || std::memcmp(png.data(), sig, 8) != 0 ||
+        std::memcmp(png.data() + 12, "IHDR", 4) != 0)
         return false;
     auto be32 = [&](size_t at) {
-        return int(uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3]);
+        return int(uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 |
+                   png[at + 3]);
     };
     *width = be32(16);
     *height = be32(20);

@@ -8,8 +8,8 @@
 //      {"quads": [{"multiply": [255,255,255,255], "add": [0,0,0,0],
 //                  "vertices": [{"x": 0, "y": 0, "z": 0, "u": 0, "v": 0}, ... four ...]}],
 //       "events": [{"event": 0, "corners": [x0, y0, x1, y1, x2, y2, x3, y3]}]}]}],
-//  "files": [{"name": "a.txt", "text": "..."} or {"name": ..., "base64": ...} or {"name": ..., "file": "path"}],
-//  "texture": {"name": "texture.png", "size": 1234, "width": 64, "height": 64}}
+//  "files": [{"name": "a.txt", "text": "..."} or {"name": ..., "base64": ...} or {"name": ..., "file":
+//  "path"}], "texture": {"name": "texture.png", "size": 1234, "width": 64, "height": 64}}
 //
 // A vertex may carry its own "multiply" and "add" (version 0 keeps colours per vertex).
 
@@ -31,10 +31,12 @@ bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out
 
 // Reads an animation file's bytes with the game's reader. False with a reason when the game would
 // reject it; what the reader skips (and logs) is missing from the description.
-bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, Animation* out, std::string* error);
+bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, Animation* out,
+                   std::string* error);
 
 // Reads a zip container's "animation.ani" and "texture.png".
-bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uint8_t>* png, std::string* error);
+bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uint8_t>* png,
+             std::string* error);
 
 // Width and height from a PNG's header; false when the bytes are no PNG.
 bool pngSize(const std::vector<uint8_t>& png, int* width, int* height);

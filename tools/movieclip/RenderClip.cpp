@@ -51,10 +51,9 @@ bool renderClip(const RenderOptions& opt, std::string* error) {
     const std::string dir = std::filesystem::path(opt.file).parent_path().string();
     if (!dir.empty()) eng::FileUtils::getInstance()->addSearchPath(dir, true);
     eng::RefPtr<MOXMovieClipStage> stage(
-        endsWith(opt.file, ".zip")
-            ? MOXMovieClipStage::createWithZipFile(opt.file)
-            : MOXMovieClipStage::createWithANIFileAndTextureFile(opt.file,
-                                                                 opt.texture.empty() ? nullptr : opt.texture.c_str()));
+        endsWith(opt.file, ".zip") ? MOXMovieClipStage::createWithZipFile(opt.file)
+                                   : MOXMovieClipStage::createWithANIFileAndTextureFile(
+                                         opt.file, opt.texture.empty() ? nullptr : opt.texture.c_str()));
     if (!stage) {
         *error = opt.file + " cannot be loaded";
         return false;
@@ -74,7 +73,8 @@ bool renderClip(const RenderOptions& opt, std::string* error) {
             x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
         }
     }
-    if (x0 <= x1) inst->setPosition(eng::Vec2(opt.width / 2.f - (x0 + x1) / 2, opt.height / 2.f - (y0 + y1) / 2));
+    if (x0 <= x1)
+        inst->setPosition(eng::Vec2(opt.width / 2.f - (x0 + x1) / 2, opt.height / 2.f - (y0 + y1) / 2));
 
     eng::RefPtr<eng::RenderTexture> canvas(eng::RenderTexture::create(opt.width, opt.height));
     if (!canvas) {

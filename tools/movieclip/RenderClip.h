@@ -9,7 +9,7 @@ struct RenderOptions {
     std::string file;     // an animation file or a zip container
     std::string texture;  // the atlas for an animation file that carries none
     std::string clip;
-    int frames = -1;      // -1: every frame of the clip
+    int frames = -1;  // -1: every frame of the clip
     int width = 256, height = 256;
     std::string outDir;
 };

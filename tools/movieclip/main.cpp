@@ -45,9 +45,12 @@ std::string dirOf(const std::string& path) {
 int dump(const std::vector<std::string>& args) {
     std::string path, extract;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--extract" && i + 1 < args.size()) extract = args[++i];
-        else if (path.empty()) path = args[i];
-        else return usage();
+        if (args[i] == "--extract" && i + 1 < args.size())
+            extract = args[++i];
+        else if (path.empty())
+            path = args[i];
+        else
+            return usage();
     }
     if (path.empty()) return usage();
     std::vector<uint8_t> ani, png;
@@ -90,12 +93,18 @@ int build(const std::vector<std::string>& args) {
     int version = -1;
     bool zip = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) out = args[++i];
-        else if (args[i] == "--version" && i + 1 < args.size()) version = std::atoi(args[++i].c_str());
-        else if (args[i] == "--zip") zip = true;
-        else if (json.empty()) json = args[i];
-        else if (png.empty()) png = args[i];
-        else return usage();
+        if (args[i] == "-o" && i + 1 < args.size())
+            out = args[++i];
+        else if (args[i] == "--version" && i + 1 < args.size())
+            version = std::atoi(args[++i].c_str());
+        else if (args[i] == "--zip")
+            zip = true;
+        else if (json.empty())
+            json = args[i];
+        else if (png.empty())
+            png = args[i];
+        else
+            return usage();
     }
     if (json.empty() || out.empty()) return usage();
     std::ifstream in(json);
@@ -135,7 +144,8 @@ int build(const std::vector<std::string>& args) {
     }
     const bool ok = zip ? moxtool::writeZip(out, bytes, pngBytes, &error) : moxtool::writeFile(out, bytes);
     if (!ok) {
-        std::fprintf(stderr, "gf-movieclip: %s\n", error.empty() ? ("cannot write " + out).c_str() : error.c_str());
+        std::fprintf(stderr, "gf-movieclip: %s\n",
+                     error.empty() ? ("cannot write " + out).c_str() : error.c_str());
         return 1;
     }
     return 0;
@@ -145,14 +155,20 @@ int render(const std::vector<std::string>& args) {
     moxtool::RenderOptions opt;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool more = i + 1 < args.size();
-        if (args[i] == "--clip" && more) opt.clip = args[++i];
-        else if (args[i] == "--texture" && more) opt.texture = args[++i];
-        else if (args[i] == "--frames" && more) opt.frames = std::atoi(args[++i].c_str());
+        if (args[i] == "--clip" && more)
+            opt.clip = args[++i];
+        else if (args[i] == "--texture" && more)
+            opt.texture = args[++i];
+        else if (args[i] == "--frames" && more)
+            opt.frames = std::atoi(args[++i].c_str());
         else if (args[i] == "--size" && more) {
             if (std::sscanf(args[++i].c_str(), "%dx%d", &opt.width, &opt.height) != 2) return usage();
-        } else if (args[i] == "-o" && more) opt.outDir = args[++i];
-        else if (opt.file.empty()) opt.file = args[i];
-        else return usage();
+        } else if (args[i] == "-o" && more)
+            opt.outDir = args[++i];
+        else if (opt.file.empty())
+            opt.file = args[i];
+        else
+            return usage();
     }
     if (opt.file.empty() || opt.clip.empty() || opt.outDir.empty()) return usage();
     std::string error;

@@ -131,9 +131,9 @@ TEST_F(AudioManagerTest, QueuedSoundsPlayOnePerFrameLastQueuedFirst) {
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"playEffect sounds/TAP.wav once"});
     advanceFrames(1);
     advanceFrames(1);
-    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"playEffect sounds/TAP.wav once",
-                                                         "playEffect sounds/SHOOT.wav once",
-                                                         "playEffect sounds/HURT.wav once"}));
+    EXPECT_EQ(effectsPlayed(),
+              (std::vector<std::string>{"playEffect sounds/TAP.wav once", "playEffect sounds/SHOOT.wav once",
+                                        "playEffect sounds/HURT.wav once"}));
     EXPECT_TRUE(manager->getPendingSounds().empty());
 }
 

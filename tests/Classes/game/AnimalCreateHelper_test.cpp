@@ -10,7 +10,7 @@
 namespace {
 
 class AnimalCreateHelperTest : public gftest::GLTest {
-  protected:
+protected:
     void SetUp() override {
         gftest::GLTest::SetUp();
         sheet_ = vexaGetTexture(writePng("sheet.png", 64, 8, {255, 255, 255, 255}));

@@ -18,7 +18,7 @@ namespace {
 
 // The receiver: records what it is told.
 class Receiver : public eng::Ref {
-  public:
+public:
     struct Call {
         int kind;
         float score;
@@ -31,7 +31,7 @@ class Receiver : public eng::Ref {
 
 // Records where the brush is stamped.
 class RecordingTouchManager : public CTouchManager {
-  public:
+public:
     static RecordingTouchManager* create(Receiver* receiver) {
         auto* m = new RecordingTouchManager();
         if (!m->initWithTarget(receiver, static_cast<ClickCallback>(&Receiver::onClick),
@@ -44,7 +44,7 @@ class RecordingTouchManager : public CTouchManager {
     }
     std::vector<Vec2> stamps;
 
-  protected:
+protected:
     void stampBrush(float x, float y) override {
         stamps.push_back({x, y});
         CTouchManager::stampBrush(x, y);
@@ -55,7 +55,7 @@ class RecordingTouchManager : public CTouchManager {
 
 // Behaviour: on the GL surface, without a brush or particle effect (the game's assets are absent).
 class TouchManagerTest : public gftest::GLTest {
-  protected:
+protected:
     void SetUp() override {
         GLTest::SetUp();
         receiver = new Receiver();
@@ -275,7 +275,7 @@ TEST(TouchManagerClock, MilliSecondNowIsSecondsTimesAThousandPlusMillisecondsOfT
 // ---- Drawing, on a real GL surface with a brush and a particle effect of the test's own.
 
 class TouchManagerDrawingTest : public gftest::GLTest {
-  protected:
+protected:
     void SetUp() override {
         GLTest::SetUp();
         writePng("fire.png", 4, 4, {255, 255, 255, 255});

@@ -125,8 +125,7 @@ TEST(SampleGestures, EveryStrokeHasItsCountBoxEndsAndWholeCoordinates) {
         const Path2D path = (samples.*SampleGestures::catalogue()[i].make)();
         total += path.size();
         ASSERT_EQ(path.size(), row.count);
-        for (size_t k = 0; k < row.first.size(); ++k)
-            EXPECT_EQ(path[k], row.first[k]) << "first point " << k;
+        for (size_t k = 0; k < row.first.size(); ++k) EXPECT_EQ(path[k], row.first[k]) << "first point " << k;
         EXPECT_EQ(path.back(), row.last);
         const PathBox box = GeometricRecognizer().boundingBox(path);
         EXPECT_EQ(box.x, row.x0);

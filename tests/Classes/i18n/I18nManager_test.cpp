@@ -11,7 +11,7 @@
 namespace {
 
 class I18n : public gftest::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         gftest::EngineTest::SetUp();
         eng::FileUtils::getInstance()->setResourceRoot(resources_.path());

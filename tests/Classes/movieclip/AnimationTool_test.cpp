@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "AnimationJson.h"
-#include "engine/render/Image.h"
 #include "MovieClipFixtures.h"
+#include "engine/render/Image.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,8 +28,8 @@ moxtool::Animation rich(int version) {
         a.files.push_back({"data.bin", {0, 1, 2, 255}});
         a.files.push_back({"readme.txt", {'o', 'k', '\n'}});
         a.hasTexture = true;
-        a.texture = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                     0, 0, 0, 64, 0, 0, 0, 32, 8, 6, 0, 0, 0};
+        a.texture = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,  0, 0, 13, 'I', 'H', 'D',
+                     'R',  0,   0,   0,   64,   0,    0,    0,    32, 8, 6, 0,  0,   0};
     }
     return a;
 }
@@ -71,9 +71,7 @@ TEST(AnimationTool, DumpThenBuildGivesTheSameFile) {
 }
 
 TEST(AnimationTool, RefusesWhatTheFormatCannotHold) {
-    const struct {
-        int version, rate;
-    } cases[] = {{0, 30}, {24, 24}, {1, 70000}};
+    const struct { int version, rate; } cases[] = {{0, 30}, {24, 24}, {1, 70000}};
     for (const auto& c : cases) {
         moxtool::Animation a;
         a.version = c.version;
@@ -154,8 +152,7 @@ TEST(AnimationTool, CommandLineRendersAClipIntoFrames) {
         EXPECT_EQ(mid[1], 0);
         EXPECT_EQ(frame->getData()[3], 0);
     }
-    const std::string missing = tool + " render " + dir.file("walk.zip") + " --clip run -o " + dir.file("x") +
-                                " > /dev/null 2>&1";
+    const std::string missing =
+        tool + " render " + dir.file("walk.zip") + " --clip run -o " + dir.file("x") + " > /dev/null 2>&1";
     EXPECT_NE(std::system(missing.c_str()), 0);
 }
-

@@ -329,11 +329,9 @@ TEST_F(Playback, LayerMasksPickTheItemsDrawn) {
         std::vector<int> shown, hidden;
         std::vector<float> xs;
     } cases[] = {
-        {{}, {}, {0, 10, 20}},
-        {{1}, {}, {10}},
+        {{}, {}, {0, 10, 20}},    {{1}, {}, {10}},
         {{1}, {1}, {10}},  // a shown mask wins over the hidden one
-        {{}, {0, 2}, {10}},
-        {{}, {7}, {0, 10, 20}},
+        {{}, {0, 2}, {10}},       {{}, {7}, {0, 10, 20}},
         {{0, 2, 9}, {}, {0, 20}},
     };
     for (const auto& c : cases) {
@@ -400,8 +398,12 @@ TEST_F(Playback, TheStageDrawsInZOrderAndTellsItsObservers) {
         eng::Ref* object;
         std::vector<std::string> seen;
         eng::Ref* lifeObObject() override { return object; }
-        void onCreateMovieClipInstance(MOXMovieClipInstance* i) override { seen.push_back("+" + i->getName()); }
-        void onDestroyMovieClipInstance(MOXMovieClipInstance* i) override { seen.push_back("-" + i->getName()); }
+        void onCreateMovieClipInstance(MOXMovieClipInstance* i) override {
+            seen.push_back("+" + i->getName());
+        }
+        void onDestroyMovieClipInstance(MOXMovieClipInstance* i) override {
+            seen.push_back("-" + i->getName());
+        }
     } ob;
     ob.object = rec.get();
     stage->addMovieClipInstanceLifeOb(&ob);

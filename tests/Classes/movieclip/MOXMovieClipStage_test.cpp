@@ -13,11 +13,13 @@
 
 namespace {
 
-const eng::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
-    kBlack{0, 0, 0, 255};
+const eng::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
 // An 8 x 8 atlas of four 4 x 4 squares: red, green (top), blue, white (bottom).
-eng::Color4B quadrant(int x, int y) { return y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite); }
+eng::Color4B quadrant(int x, int y) {
+    return y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
+}
 
 // The quad of one quadrant (0 red, 1 green, 2 blue, 3 white) of the 8 x 8 atlas.
 moxtool::Quad square(float x, float y, float size, int which) {
@@ -56,16 +58,16 @@ moxtool::Animation squares() {
     a.version = 1;
     a.clips.push_back(still("red", {square(100, 100, 100, 0)}));
     a.clips.push_back(still("blue", {square(150, 150, 100, 2)}));
-    a.clips.push_back(still("four", {square(0, 0, 50, 0), square(50, 0, 50, 1), square(0, 50, 50, 2),
-                                     square(50, 50, 50, 3)}));
+    a.clips.push_back(still(
+        "four", {square(0, 0, 50, 0), square(50, 0, 50, 1), square(0, 50, 50, 2), square(50, 50, 50, 3)}));
     return a;
 }
 
 }  // namespace
 
 TEST_F(StageGL, DrawsEveryInstanceInOneCall) {
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()),
-                                                                          atlas().c_str()));
+    auto* stage = show(
+        MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()), atlas().c_str()));
     ASSERT_TRUE(stage);
     EXPECT_TRUE(stage->isTextureShared());
     stage->createMovieClipInstanceByName("four")->setPosition(eng::Vec2(400, 400));
@@ -82,8 +84,8 @@ TEST_F(StageGL, DrawsEveryInstanceInOneCall) {
 }
 
 TEST_F(StageGL, HigherZOrderDrawsOver) {
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()),
-                                                                          atlas().c_str()));
+    auto* stage = show(
+        MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()), atlas().c_str()));
     ASSERT_TRUE(stage);
     MOXMovieClipInstance* red = stage->createMovieClipInstanceByName("red");
     stage->createMovieClipInstanceByName("blue");
@@ -96,8 +98,8 @@ TEST_F(StageGL, HigherZOrderDrawsOver) {
 }
 
 TEST_F(StageGL, DisabledOrDelayedInstancesDrawNothing) {
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()),
-                                                                          atlas().c_str()));
+    auto* stage = show(
+        MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()), atlas().c_str()));
     ASSERT_TRUE(stage);
     MOXMovieClipInstance* red = stage->createMovieClipInstanceByName("red");
     MOXMovieClipInstance* blue = stage->createMovieClipInstanceByName("blue");
@@ -116,8 +118,8 @@ TEST_F(StageGL, DisabledOrDelayedInstancesDrawNothing) {
 }
 
 TEST_F(StageGL, GreyFactorTurnsTheStageGreyAndBack) {
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()),
-                                                                          atlas().c_str()));
+    auto* stage = show(
+        MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()), atlas().c_str()));
     ASSERT_TRUE(stage);
     stage->createMovieClipInstanceByName("four")->setPosition(eng::Vec2(400, 400));
     stage->setGrey(0.299f, 0.587f, 0.114f);
@@ -169,17 +171,19 @@ TEST_F(StageGL, ZipContainerCarriesTheAtlas) {
 TEST_F(StageGL, MoreThan16384QuadsStillDrawWhole) {
     // 20000 quads of 2 x 2 pixels in 200 columns and 100 rows.
     std::vector<moxtool::Quad> quads;
-    for (int i = 0; i < 20000; ++i) quads.push_back(square(float(i % 200) * 2, float(i / 200) * 2, 2, i < 16384 ? 0 : 1));
+    for (int i = 0; i < 20000; ++i)
+        quads.push_back(square(float(i % 200) * 2, float(i / 200) * 2, 2, i < 16384 ? 0 : 1));
     moxtool::Animation a;
     a.version = 1;
     a.clips.push_back(still("many", quads));
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("many.ani", a), atlas().c_str()));
+    auto* stage =
+        show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("many.ani", a), atlas().c_str()));
     ASSERT_TRUE(stage);
     stage->createMovieClipInstanceByName("many")->setPosition(eng::Vec2(10, 10));
     renderFrame();
     EXPECT_EQ(stage->getQuadCount(), 20000);
     EXPECT_EQ(stage->getLastDrawCalls(), 2);
-    EXPECT_TRUE(gftest::colorNear(pixel(11, 11), kRed));                            // quad 0
+    EXPECT_TRUE(gftest::colorNear(pixel(11, 11), kRed));                             // quad 0
     EXPECT_TRUE(gftest::colorNear(pixel(10 + 183 * 2 + 1, 10 + 81 * 2 + 1), kRed));  // quad 16383
     EXPECT_TRUE(gftest::colorNear(pixel(10 + 184 * 2 + 1, 10 + 81 * 2 + 1), kGreen));
     EXPECT_TRUE(gftest::colorNear(pixel(10 + 199 * 2 + 1, 10 + 99 * 2 + 1), kGreen));  // quad 19999
@@ -190,10 +194,8 @@ TEST(MOXAtlasRegion, OrientationFromTheCornerCoordinates) {
         float ua, va, ub, vb;
         MOXAtlasRegion expected;
     } cases[] = {
-        {0, 0, 0.5f, 0.25f, {0, 0, 8, 4, 0}},
-        {0.25f, 0, 0, 0.5f, {0, 0, 8, 4, -90}},
-        {0, 0.5f, 0.25f, 0, {0, 0, 8, 4, 90}},
-        {0.5f, 0.25f, 0, 0, {0, 0, 8, 4, 180}},
+        {0, 0, 0.5f, 0.25f, {0, 0, 8, 4, 0}},        {0.25f, 0, 0, 0.5f, {0, 0, 8, 4, -90}},
+        {0, 0.5f, 0.25f, 0, {0, 0, 8, 4, 90}},       {0.5f, 0.25f, 0, 0, {0, 0, 8, 4, 180}},
         {0.5f, 0.5f, 0.5f, 0.25f, {8, 4, 0, -4, 0}},
     };
     for (const auto& c : cases) {
@@ -241,9 +243,8 @@ TEST_F(StageGL, ReplacedPicturesShowUprightInTurnedRegions) {
     // Pictures as seen: red, green on top; blue, white below. One of the region's size, one
     // within a pixel of it (clipped) and one twice as large (scaled down).
     const std::string exact = writePng("exact.png", 8, 4, [](int x, int y) { return quadrant(x, y * 2); });
-    const std::string near = writePng("near.png", 9, 5, [](int x, int y) {
-        return x >= 8 || y >= 4 ? kBlack : quadrant(x, y * 2);
-    });
+    const std::string near = writePng(
+        "near.png", 9, 5, [](int x, int y) { return x >= 8 || y >= 4 ? kBlack : quadrant(x, y * 2); });
     const std::string big = writePng("big.png", 16, 8, [](int x, int y) { return quadrant(x / 2, y); });
     for (int rotation : {0, -90, 90, 180}) {
         for (const std::string& picture : {exact, near, big}) {
@@ -288,8 +289,8 @@ TEST_F(StageGL, PaintingCopiesASharedAtlasFirst) {
 
 TEST_F(StageGL, TextAndSpritesPaintTheRegion) {
     const std::string blank = writePng("blank.png", 16, 16, kBlack);
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("slot.ani", slot(-90)),
-                                                                          blank.c_str()));
+    auto* stage = show(
+        MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("slot.ani", slot(-90)), blank.c_str()));
     ASSERT_TRUE(stage);
     stage->createMovieClipInstanceByName("slot");
     eng::Sprite* sprite = eng::Sprite::create(writePng("white.png", 8, 4, kWhite));
@@ -320,7 +321,8 @@ TEST_F(StageGL, AJumpOfAStoppedInstanceShowsItsNewFrame) {
     c.name = "flip";
     c.frames = {{square(100, 100, 50, 0)}, {square(100, 100, 50, 2)}};
     a.clips.push_back(c);
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("flip.ani", a), atlas().c_str()));
+    auto* stage =
+        show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("flip.ani", a), atlas().c_str()));
     ASSERT_TRUE(stage);
     MOXMovieClipInstance* inst = stage->createMovieClipInstanceByName("flip");
     inst->gotoAndStop(0);
@@ -332,8 +334,8 @@ TEST_F(StageGL, AJumpOfAStoppedInstanceShowsItsNewFrame) {
 }
 
 TEST_F(StageGL, SpritesBeforeAndAfterTheStageKeepTheirOwnState) {
-    auto* stage = show(MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()),
-                                                                          atlas().c_str()));
+    auto* stage = show(
+        MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()), atlas().c_str()));
     ASSERT_TRUE(stage);
     stage->createMovieClipInstanceByName("red");  // 100..200
     eng::Sprite* below = eng::Sprite::create(writePng("g.png", 40, 40, kGreen));
@@ -344,9 +346,9 @@ TEST_F(StageGL, SpritesBeforeAndAfterTheStageKeepTheirOwnState) {
     scene()->addChild(below, -1);
     scene()->addChild(above, 1);
     renderFrame();
-    EXPECT_TRUE(gftest::colorNear(pixel(90, 90), kGreen));     // the sprite below, outside the stage
-    EXPECT_TRUE(gftest::colorNear(pixel(110, 110), kRed));     // the stage over it
-    EXPECT_TRUE(gftest::colorNear(pixel(150, 150), kWhite));   // the sprite drawn after the stage
+    EXPECT_TRUE(gftest::colorNear(pixel(90, 90), kGreen));    // the sprite below, outside the stage
+    EXPECT_TRUE(gftest::colorNear(pixel(110, 110), kRed));    // the stage over it
+    EXPECT_TRUE(gftest::colorNear(pixel(150, 150), kWhite));  // the sprite drawn after the stage
     EXPECT_TRUE(gftest::colorNear(pixel(180, 180), kRed));
     EXPECT_EQ(eng::Renderer::getInstance()->getDrawCalls(), 3u);
 }

@@ -18,7 +18,8 @@ MOXStreamData* streamOf(std::initializer_list<unsigned char> bytes) {
 }  // namespace
 
 TEST(MOXStreamData, ReadsLittleEndianNumbersAndStrings) {
-    std::unique_ptr<MOXStreamData> s(streamOf({0x78, 0x56, 0x34, 0x12, 0xfe, 0xff, 0xfe, 0xff, 3, 0, 'a', 'b', 'c', 0, 0}));
+    std::unique_ptr<MOXStreamData> s(
+        streamOf({0x78, 0x56, 0x34, 0x12, 0xfe, 0xff, 0xfe, 0xff, 3, 0, 'a', 'b', 'c', 0, 0}));
     EXPECT_EQ(s->readInt(), 0x12345678);
     EXPECT_EQ(s->readInt16(), -2);
     EXPECT_EQ(s->readUInt16(), 0xfffe);
@@ -60,7 +61,7 @@ TEST(MOXStreamData, SeekMovesOnlyInsideTheBlock) {
         {0, 3, 2, 7},   // back from the end
         {4, 11, 0, 4},  // past the end: ignored
         {4, 5, 9, 0},   // unknown whence: to the start
-        {4, 2, 1, 6},   {4, -5, 1, 4}, {4, 10, 0, 10}, {4, -1, 0, 4}, {4, 0, 2, 10},
+        {4, 2, 1, 6},  {4, -5, 1, 4}, {4, 10, 0, 10}, {4, -1, 0, 4}, {4, 0, 2, 10},
     };
     for (const Case& c : cases) {
         std::unique_ptr<MOXStreamData> s(streamOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));

@@ -34,7 +34,9 @@ inline int addEvent(moxtool::Animation& a, const std::string& name, const std::s
     return static_cast<int>(a.events.size()) - 1;
 }
 
-inline void place(moxtool::Clip& c, int frame, int event) { c.entries.push_back({frame, event, {}}); }
+inline void place(moxtool::Clip& c, int frame, int event) {
+    c.entries.push_back({frame, event, {}});
+}
 
 inline std::vector<uint8_t> bytes(const moxtool::Animation& a) {
     std::vector<uint8_t> out;
@@ -44,7 +46,8 @@ inline std::vector<uint8_t> bytes(const moxtool::Animation& a) {
 }
 
 // A stage read from the bytes, or null when the reader rejects them. Released by RefPtr.
-inline eng::RefPtr<MOXMovieClipStage> load(const std::vector<uint8_t>& b, const std::string& key = "test.ani") {
+inline eng::RefPtr<MOXMovieClipStage> load(const std::vector<uint8_t>& b,
+                                           const std::string& key = "test.ani") {
     MOXStreamData stream;
     stream.setDataCopy(b.data(), static_cast<int>(b.size()));
     auto* stage = new MOXMovieClipStage();

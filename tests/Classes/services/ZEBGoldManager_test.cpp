@@ -90,7 +90,9 @@ TEST_F(GoldManagerTest, PriceAnswersSetThePricesOfThePacksTheyName) {
     const std::string a = kSku0, b = kSku1, c = kSku2;
     const std::vector<PriceCase> cases = {
         {"all three", a + ":0,99 €;" + b + ":4,99 €;" + c + ":9,99 €", {"0,99 €", "4,99 €", "9,99 €"}},
-        {"an entry without a price is skipped", a + ":0,99 €;" + b + ";" + c + ":2,99 €", {"0,99 €", "???", "2,99 €"}},
+        {"an entry without a price is skipped",
+         a + ":0,99 €;" + b + ";" + c + ":2,99 €",
+         {"0,99 €", "???", "2,99 €"}},
         {"a price holding ':' is dropped", a + ":1:00;" + b + ":$4.99", {"???", "$4.99", "???"}},
         {"a blank price is no price", a + "::;" + b + ":", {"???", "???", "???"}},
         {"unknown identifiers change nothing", "other:$1;" + a + "x:$2", {"???", "???", "???"}},
@@ -165,9 +167,9 @@ TEST_F(GoldManagerTest, APurchaseReportWithoutTheStoresKeyCreditsNothing) {
     eng::Dictionary* report = eng::Dictionary::create();
     report->setObject(eng::Integer::create(1), "type");
     report->setObject(eng::String::create(kSku0), "pId");
-    report->setObject(eng::String::create("{\"orderId\":\"o1\",\"productId\":\"" + kSku0 +
-                                          "\",\"purchaseState\":0}"),
-                      "purchaseData");
+    report->setObject(
+        eng::String::create("{\"orderId\":\"o1\",\"productId\":\"" + kSku0 + "\",\"purchaseState\":0}"),
+        "purchaseData");
     report->setObject(eng::String::create("AAAA"), "dataSignature");
     gold()->buyGoldSucc(report);
     gold()->buyGoldSucc(nullptr);
@@ -214,7 +216,8 @@ protected:
         jstring path = JniHelper::newStringUTF(env, folder);
         jobject p = env->NewObject(cls, env->GetMethodID(cls, "<init>", "(Ljava/lang/String;)V"), path);
         ASSERT_FALSE(JniHelper::clearException(env));
-        jobject s = env->GetObjectField(p, env->GetFieldID(cls, "store", "Lcom/quorvane/desktop/DesktopStore;"));
+        jobject s =
+            env->GetObjectField(p, env->GetFieldID(cls, "store", "Lcom/quorvane/desktop/DesktopStore;"));
         ASSERT_FALSE(JniHelper::clearException(env));
         platform_ = env->NewGlobalRef(p);
         store_ = env->NewGlobalRef(s);
@@ -245,8 +248,8 @@ protected:
         JNIEnv* env = gftest::jniEnv();
         jclass cls = env->GetObjectClass(store_);
         jstring t = JniHelper::newStringUTF(env, text);
-        auto s = static_cast<jstring>(
-            env->CallObjectMethod(store_, env->GetMethodID(cls, "sign", "(Ljava/lang/String;)Ljava/lang/String;"), t));
+        auto s = static_cast<jstring>(env->CallObjectMethod(
+            store_, env->GetMethodID(cls, "sign", "(Ljava/lang/String;)Ljava/lang/String;"), t));
         EXPECT_FALSE(JniHelper::clearException(env));
         std::string out = JniHelper::jstring2string(env, s);
         if (s) env->DeleteLocalRef(s);
@@ -255,7 +258,8 @@ protected:
         return out;
     }
     // The Java side reports a purchase through the native.
-    static void report(int type, const std::string& pId, const std::string& data, const std::string& signature) {
+    static void report(int type, const std::string& pId, const std::string& data,
+                       const std::string& signature) {
         JNIEnv* env = gftest::jniEnv();
         jstring a = JniHelper::newStringUTF(env, pId), b = JniHelper::newStringUTF(env, data),
                 c = JniHelper::newStringUTF(env, signature);
@@ -265,8 +269,8 @@ protected:
         env->DeleteLocalRef(c);
     }
     static std::string purchaseData(const std::string& orderId, const std::string& productId, int state) {
-        return "{\"orderId\":\"" + orderId + "\",\"productId\":\"" + productId + "\",\"purchaseState\":" +
-               std::to_string(state) + "}";
+        return "{\"orderId\":\"" + orderId + "\",\"productId\":\"" + productId +
+               "\",\"purchaseState\":" + std::to_string(state) + "}";
     }
 
     // The names posted since the last call, without the native report.
@@ -350,7 +354,8 @@ TEST_F(StorePurchaseTest, OnlyACompleteSignedReportForThePackItNamesCredits) {
         {"pId differs from productId", 1, kSku2, purchaseData("GPA.7", kSku0, 0), nullptr, false},
         {"empty productId", 1, kSku0, purchaseData("GPA.8", "", 0), nullptr, false},
         {"not purchased", 1, kSku0, purchaseData("GPA.9", kSku0, 1), nullptr, false},
-        {"purchaseState missing", 1, kSku0, "{\"orderId\":\"GPA.10\",\"productId\":\"" + kSku0 + "\"}", nullptr, false},
+        {"purchaseState missing", 1, kSku0, "{\"orderId\":\"GPA.10\",\"productId\":\"" + kSku0 + "\"}",
+         nullptr, false},
         {"purchaseState as text", 1, kSku0,
          "{\"orderId\":\"GPA.11\",\"productId\":\"" + kSku0 + "\",\"purchaseState\":\"0\"}", nullptr, false},
         {"orderId not a text", 1, kSku0,
@@ -359,14 +364,15 @@ TEST_F(StorePurchaseTest, OnlyACompleteSignedReportForThePackItNamesCredits) {
         {"purchase data a JSON array", 1, kSku0, "[1,2]", nullptr, false},
         {"unsigned", 1, kSku0, purchaseData("GPA.13", kSku0, 0), "", false},
         {"signature not base64", 1, kSku0, purchaseData("GPA.14", kSku0, 0), "not base64!", false},
-        {"forged: data changed after signing", 1, kSku2, purchaseData("GPA.1", kSku2, 0), "use signedData", false},
+        {"forged: data changed after signing", 1, kSku2, purchaseData("GPA.1", kSku2, 0), "use signedData",
+         false},
     };
     const std::string signedSignature = sign(signedData);
     for (const ReportCase& k : cases) {
         SCOPED_TRACE(k.what);
-        std::string signature = !k.signature                         ? sign(k.data)
+        std::string signature = !k.signature                                   ? sign(k.data)
                                 : std::string(k.signature) == "use signedData" ? signedSignature
-                                                                       : std::string(k.signature);
+                                                                               : std::string(k.signature);
         report(k.type, k.pId, k.data, signature);
         EXPECT_EQ(takePosted(), k.credited ? kCredited : std::vector<std::string>{});
     }
@@ -375,7 +381,8 @@ TEST_F(StorePurchaseTest, OnlyACompleteSignedReportForThePackItNamesCredits) {
 TEST_F(StorePurchaseTest, ARejectedReportLogsWhy) {
     report(1, kSku0, purchaseData("GPA.20", kSku0, 0), "");
     EXPECT_TRUE(takePosted().empty());
-    EXPECT_TRUE(logContains("purchase report for '" + kSku0 + "' rejected: the store's signature does not verify"));
+    EXPECT_TRUE(
+        logContains("purchase report for '" + kSku0 + "' rejected: the store's signature does not verify"));
 }
 
 TEST_F(StorePurchaseTest, ASignedReportCreditsItsOrderOnce) {

@@ -16,8 +16,8 @@
 #include "storage/BteaFile.h"
 #include "storage/Xxtea.h"
 #include "support/EngineTest.h"
-#include "support/TempDir.h"
 #include "support/JvmTest.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -276,7 +276,8 @@ TEST_F(AccountRecordTest, SaveAfterAFailedReadKeepsTheOldFile) {
 TEST_F(AccountRecordTest, SavesAreRefusedWhenTheUnreadableFileCannotBeKept) {
     gftest::writeFile(path(ZEBPlayerInfo::kDamagedFileName), "old 1");
     for (int slot = 2; slot <= 9; ++slot)
-        gftest::writeFile(path(std::string(ZEBPlayerInfo::kDamagedFileName) + "." + std::to_string(slot)), "old");
+        gftest::writeFile(path(std::string(ZEBPlayerInfo::kDamagedFileName) + "." + std::to_string(slot)),
+                          "old");
     const std::string foreign = foreignContainer(R"({"curMoney": 5000})");
     gftest::writeFile(path(), foreign);
 

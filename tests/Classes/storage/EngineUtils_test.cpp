@@ -17,7 +17,7 @@
 namespace {
 
 class StorageEngineTest : public gftest::EngineTest {
-  protected:
+protected:
     void TearDown() override {
         oak::setSaveFolderSource(nullptr);
         gftest::EngineTest::TearDown();

@@ -111,7 +111,8 @@ TEST_F(CustomerLayerTest, ClosingRemovesObserversBlocksEveryTouchThenRemovesTheS
     scene()->addChild(button);
     CustomerLayer* screen = openScreen(-801000);
     int notified = 0;
-    eng::NotificationCenter::getInstance()->addObserver(screen, [&](eng::Ref*) { ++notified; }, "PLAYER_INFO_CHANGE");
+    eng::NotificationCenter::getInstance()->addObserver(
+        screen, [&](eng::Ref*) { ++notified; }, "PLAYER_INFO_CHANGE");
     eng::RefPtr<CustomerLayer> keep(screen);
 
     screen->showDownAni(0);

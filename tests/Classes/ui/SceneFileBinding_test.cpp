@@ -30,7 +30,8 @@ public:
     }
     eng::MenuHandler onResolveMenuItemSelector(eng::Ref* target, const std::string& name) override {
         if (target == this && name == "onItemClick") {
-            return [this](eng::Ref* sender) { clicked.push_back(dynamic_cast<eng::Node*>(sender)->getTag()); };
+            return
+                [this](eng::Ref* sender) { clicked.push_back(dynamic_cast<eng::Node*>(sender)->getTag()); };
         }
         return nullptr;
     }
@@ -111,7 +112,8 @@ protected:
 
     BoundScreen* load(eng::Ref* owner = nullptr) {
         eng::RefPtr<eng::SceneFileReader> reader(eng::SceneFileReader::create(library_));
-        return dynamic_cast<BoundScreen*>(reader->readNodeGraphFromString(kScreenFile, "BoundScreen.ccbi", owner));
+        return dynamic_cast<BoundScreen*>(
+            reader->readNodeGraphFromString(kScreenFile, "BoundScreen.ccbi", owner));
     }
 
     eng::RefPtr<eng::NodeLoaderLibrary> library_;

@@ -19,10 +19,14 @@ TEST_F(VisibleRectTest, AnchorsLieOnTheVisiblePartOfTheDesignArea) {
         eng::Vec2 (*anchor)();
         eng::Vec2 expected;
     } cases[] = {
-        {"left", VisibleRect::left, {0, 640}},           {"right", VisibleRect::right, {720, 640}},
-        {"top", VisibleRect::top, {360, 1240}},          {"bottom", VisibleRect::bottom, {360, 40}},
-        {"center", VisibleRect::center, {360, 640}},     {"leftTop", VisibleRect::leftTop, {0, 1240}},
-        {"rightTop", VisibleRect::rightTop, {720, 1240}}, {"leftBottom", VisibleRect::leftBottom, {0, 40}},
+        {"left", VisibleRect::left, {0, 640}},
+        {"right", VisibleRect::right, {720, 640}},
+        {"top", VisibleRect::top, {360, 1240}},
+        {"bottom", VisibleRect::bottom, {360, 40}},
+        {"center", VisibleRect::center, {360, 640}},
+        {"leftTop", VisibleRect::leftTop, {0, 1240}},
+        {"rightTop", VisibleRect::rightTop, {720, 1240}},
+        {"leftBottom", VisibleRect::leftBottom, {0, 40}},
         {"rightBottom", VisibleRect::rightBottom, {720, 40}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.anchor(), c.expected) << c.name;

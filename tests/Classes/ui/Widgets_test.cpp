@@ -29,9 +29,7 @@ protected:
         VisibleRect::reset();
     }
 
-    void whiteBackground() {
-        scene()->addChild(eng::LayerColor::create(kWhite), -100);
-    }
+    void whiteBackground() { scene()->addChild(eng::LayerColor::create(kWhite), -100); }
 
     // A bitmap font of one glyph, "A", 8 wide with an advance of 10, at LABEL_FNT_FILE.
     void writeLabelFont() {
@@ -85,8 +83,8 @@ TEST_F(WidgetsTest, GreySpriteDrawsLuminanceKeepsAlphaAndIgnoresItsColour) {
 
     sprite->setColor({255, 255, 255});
     sprite->setGray(false);
-    EXPECT_EQ(sprite->getShaderProgram(),
-              eng::GLProgramCache::getInstance()->getGLProgram(eng::GLProgram::SHADER_POSITION_TEXTURE_COLOR));
+    EXPECT_EQ(sprite->getShaderProgram(), eng::GLProgramCache::getInstance()->getGLProgram(
+                                              eng::GLProgram::SHADER_POSITION_TEXTURE_COLOR));
     renderFrame();
     EXPECT_TRUE(colorNear(pixel(100, 100), coloured, 1));
 

@@ -147,11 +147,13 @@ TEST_F(CustomerAdViewTest, PanelFrameLabelAndButtonsSitWhereTheLayoutPutsThem) {
         int tag;
         eng::Vec2 corner;
     };
-    for (const Button& b : {Button{CustomerAdView::kTagClose, {570, 649}}, Button{CustomerAdView::kTagDownload, {245, 0}}}) {
+    for (const Button& b :
+         {Button{CustomerAdView::kTagClose, {570, 649}}, Button{CustomerAdView::kTagDownload, {245, 0}}}) {
         eng::Node* item = ad->getMenu()->getChildByTag(b.tag);
         ASSERT_NE(item, nullptr) << b.tag;
         eng::Size s = item->getContentSize();
-        EXPECT_EQ(item->getPosition(), eng::Vec2(b.corner.x + s.width / 2, b.corner.y + s.height / 2)) << b.tag;
+        EXPECT_EQ(item->getPosition(), eng::Vec2(b.corner.x + s.width / 2, b.corner.y + s.height / 2))
+            << b.tag;
     }
     EXPECT_EQ(ad->getMenu()->getParent(), content);
 }
@@ -175,9 +177,10 @@ TEST_F(CustomerAdViewTest, PictureFileNameComesFromThePlainIdentifierOnly) {
         const char* appId;
         const char* name;
     };
-    for (const Case& c : {Case{"a.b.c", "a_b_c.jpg"}, Case{"nodots", "nodots.jpg"}, Case{"com.x-y_z", "com_x-y_z.jpg"},
-                          Case{"", ""}, Case{"../../evil", ""}, Case{"a/b", ""}, Case{"/tmp/x", ""},
-                          Case{"a\\b", ""}, Case{"a b", ""}, Case{"a;b", ""}})
+    for (const Case& c :
+         {Case{"a.b.c", "a_b_c.jpg"}, Case{"nodots", "nodots.jpg"}, Case{"com.x-y_z", "com_x-y_z.jpg"},
+          Case{"", ""}, Case{"../../evil", ""}, Case{"a/b", ""}, Case{"/tmp/x", ""}, Case{"a\\b", ""},
+          Case{"a b", ""}, Case{"a;b", ""}})
         EXPECT_EQ(CustomerAdView::imageFileNameFor(c.appId), c.name) << c.appId;
 }
 
@@ -188,16 +191,20 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
     server_.serve("/garbage.png", 200, "<html>not a picture</html>");
     server_.serve("/empty.png", 200, "");
     server_.serve("/error.png", 500, png_);
-    const std::string refused = "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()) + "/p.png";
+    const std::string refused =
+        "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()) + "/p.png";
     struct Case {
         const char* appId;
         std::string url;
         bool shown;
     };
     const Case cases[] = {
-        {"com.ok", server_.url("/pic.png"), true},          {"com.missing", server_.url("/missing.png"), false},
-        {"com.error", server_.url("/error.png"), false},   {"com.refused", refused, false},
-        {"com.garbage", server_.url("/garbage.png"), false}, {"com.empty", server_.url("/empty.png"), false},
+        {"com.ok", server_.url("/pic.png"), true},
+        {"com.missing", server_.url("/missing.png"), false},
+        {"com.error", server_.url("/error.png"), false},
+        {"com.refused", refused, false},
+        {"com.garbage", server_.url("/garbage.png"), false},
+        {"com.empty", server_.url("/empty.png"), false},
         {"com.file", "file://" + writableDir().path() + "/x.png", false},
     };
     for (const Case& c : cases) {

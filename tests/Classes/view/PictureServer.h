@@ -91,8 +91,9 @@ private:
             auto it = answers_.find(path);
             if (it != answers_.end()) a = it->second;
         }
-        std::string out = "HTTP/1.1 " + std::to_string(a.status) + " X\r\nContent-Length: " +
-                          std::to_string(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body;
+        std::string out = "HTTP/1.1 " + std::to_string(a.status) +
+                          " X\r\nContent-Length: " + std::to_string(a.body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + a.body;
         size_t sent = 0;
         while (sent < out.size()) {
             ssize_t n = ::send(client, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);

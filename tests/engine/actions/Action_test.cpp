@@ -22,7 +22,8 @@ protected:
 TEST_F(ActionTest, SequenceEndsOnTheFrameItsTotalTimeHasElapsedWithTheExactPosition) {
     node()->setPosition(0.1f, 0.3f);
     bool done = false;
-    node()->runAction(Sequence::create(MoveBy::create(0.2f, {0.7f, -0.3f}), MoveTo::create(0.1f, {123.456f, 7.89f}),
+    node()->runAction(Sequence::create(MoveBy::create(0.2f, {0.7f, -0.3f}),
+                                       MoveTo::create(0.1f, {123.456f, 7.89f}),
                                        CallFunc::create([&] { done = true; })));
     advanceFrames(12);
     EXPECT_EQ(node()->getPosition(), Vec2(0.1f + 0.7f, 0.3f - 0.3f));  // the first move ends exactly
@@ -50,7 +51,8 @@ TEST_F(ActionTest, ConstantSpeedUnlessEased) {
 }
 
 TEST_F(ActionTest, SpawnRunsTogetherAndLastsAsLongAsItsLongestAction) {
-    node()->runAction(Spawn::create(MoveTo::create(0.5f, {50, 0}), ScaleTo::create(1.0f, 3), FadeOut::create(0.25f)));
+    node()->runAction(
+        Spawn::create(MoveTo::create(0.5f, {50, 0}), ScaleTo::create(1.0f, 3), FadeOut::create(0.25f)));
     advanceFrames(30);
     EXPECT_EQ(node()->getPosition(), Vec2(50, 0));
     EXPECT_EQ(node()->getOpacity(), 0);
@@ -62,15 +64,16 @@ TEST_F(ActionTest, SpawnRunsTogetherAndLastsAsLongAsItsLongestAction) {
 
 TEST_F(ActionTest, RepeatAndRepeatForeverKeepTheirRhythm) {
     int calls = 0;
-    node()->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
+    node()->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
     auto* spinner = Node::create();
     scene()->addChild(spinner);
     int turns = 0;
-    spinner->runAction(RepeatForever::create(
-        Sequence::create(RotateBy::create(0.5f, 360), CallFuncN::create([&](Node* n) {
-            EXPECT_EQ(n, spinner);
-            ++turns;
-        }))));
+    spinner->runAction(
+        RepeatForever::create(Sequence::create(RotateBy::create(0.5f, 360), CallFuncN::create([&](Node* n) {
+                                                   EXPECT_EQ(n, spinner);
+                                                   ++turns;
+                                               }))));
     advanceFrames(5);
     EXPECT_EQ(calls, 0);
     advanceFrames(1);

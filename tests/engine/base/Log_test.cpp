@@ -5,5 +5,6 @@
 TEST(Log, AssertionLineNamesFileFunctionAndLine) {
     testing::internal::CaptureStderr();
     eng::logAssertion("HomeView.cpp", "onAssignCCBMemberVariable", 42);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "HomeView.cpp function:onAssignCCBMemberVariable line:42\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "HomeView.cpp function:onAssignCCBMemberVariable line:42\n");
 }

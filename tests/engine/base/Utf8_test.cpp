@@ -10,11 +10,11 @@ TEST(Utf8, DecodesEverySequenceLengthAndReplacesBrokenBytes) {
     const Case cases[] = {
         {"", U""},
         {"Ab", U"Ab"},
-        {"\xC3\xA9", U"\u00E9"},                 // é
+        {"\xC3\xA9", U"\u00E9"},                        // é
         {"\xE6\xB8\xB8\xE6\x88\x8F", U"\u6E38\u620F"},  // 游戏
-        {"\xF0\x9F\x8E\xAE", U"\U0001F3AE"},      // 🎮
-        {"\xFFx", U"\uFFFDx"},                    // no sequence starts with 0xFF
-        {"a\xE6\xB8", U"a\uFFFD\uFFFD"},          // cut short at the end
+        {"\xF0\x9F\x8E\xAE", U"\U0001F3AE"},            // 🎮
+        {"\xFFx", U"\uFFFDx"},                          // no sequence starts with 0xFF
+        {"a\xE6\xB8", U"a\uFFFD\uFFFD"},                // cut short at the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);

@@ -52,7 +52,8 @@ TEST_F(DirectorTest, OneFrameRunsSchedulerThenActionsThenDrawThenDrain) {
     auto* node = eng::Node::create();
     scene()->addChild(node);
     director()->getScheduler()->scheduleUpdate(node, 0, [&](float) { order.push_back("update"); });
-    node->runAction(eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create([&] { order.push_back("action"); })));
+    node->runAction(eng::Sequence::create(eng::DelayTime::create(0),
+                                          eng::CallFunc::create([&] { order.push_back("action"); })));
     director()->setDrawHook([&](eng::Scene* s) {
         EXPECT_EQ(s, scene());
         order.push_back("draw");

@@ -35,7 +35,8 @@ TEST_F(SchedulerTest, OneShotTimerFiresOnTheFrameItsDelayHasElapsed) {
 
 TEST_F(SchedulerTest, IntervalTimerRepeatsAndKeepsItsRhythm) {
     std::vector<unsigned> frames;
-    scheduler()->schedule([&](float) { frames.push_back(director()->getTotalFrames()); }, &a, 0.1f, 2, 0.0f, false, "tick");
+    scheduler()->schedule([&](float) { frames.push_back(director()->getTotalFrames()); }, &a, 0.1f, 2, 0.0f,
+                          false, "tick");
     advanceFrames(60);
     // 1 + 2 repeats, every 6 frames.
     EXPECT_EQ(frames, (std::vector<unsigned>{5, 11, 17}));
@@ -45,8 +46,8 @@ TEST_F(SchedulerTest, ChangesFromInsideCallbacksAreSafe) {
     int aRuns = 0, bRuns = 0, cRuns = 0;
     scheduler()->scheduleUpdate(&a, 0, [&](float) {
         ++aRuns;
-        scheduler()->unscheduleUpdate(&a);           // itself
-        scheduler()->unscheduleAllForTarget(&b);     // a later entry, never called again
+        scheduler()->unscheduleUpdate(&a);                             // itself
+        scheduler()->unscheduleAllForTarget(&b);                       // a later entry, never called again
         scheduler()->scheduleUpdate(&c, -5, [&](float) { ++cRuns; });  // starts next frame
     });
     scheduler()->scheduleUpdate(&b, 1, [&](float) { ++bRuns; });

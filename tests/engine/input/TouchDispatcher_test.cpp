@@ -27,7 +27,9 @@ public:
     void onTouchMoved(eng::Touch*, eng::Event*) override { log->push_back(name + ".moved"); }
     void onTouchEnded(eng::Touch*, eng::Event*) override { log->push_back(name + ".ended"); }
     void onTouchCancelled(eng::Touch*, eng::Event*) override { log->push_back(name + ".cancelled"); }
-    void onTouchesBegan(const std::vector<eng::Touch*>&, eng::Event*) override { log->push_back(name + ".all-began"); }
+    void onTouchesBegan(const std::vector<eng::Touch*>&, eng::Event*) override {
+        log->push_back(name + ".all-began");
+    }
     void keyBackClicked() override { log->push_back(name + ".back"); }
     std::string name;
     std::vector<std::string>* log;
@@ -65,7 +67,8 @@ TEST_F(TouchDispatcherTest, LowerPriorityIsAskedFirstAndASwallowingClaimStopsThe
     screen->setVisible(false);
     screen->claims = false;  // a hidden screen claims nothing
     tap({100, 100});
-    EXPECT_EQ(log, (std::vector<std::string>{"menu.began", "screen.began", "windows.began", "main.began", "main.ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"menu.began", "screen.began", "windows.began", "main.began",
+                                             "main.ended"}));
 }
 
 TEST_F(TouchDispatcherTest, EqualPrioritiesGoInRegistrationOrderAndReRegistrationMovesToTheEnd) {
@@ -113,7 +116,8 @@ TEST_F(TouchDispatcherTest, StandardDelegatesGetWhatNobodySwallowed) {
     tap({1, 1});
     swallower->claims = false;
     tap({1, 1});
-    EXPECT_EQ(log, (std::vector<std::string>{"swallower.began", "swallower.ended", "swallower.began", "all.all-began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"swallower.began", "swallower.ended", "swallower.began",
+                                             "all.all-began"}));
 }
 
 TEST_F(TouchDispatcherTest, HandlerRemovedDuringItsOwnDispatchIsNotCalledAgain) {

@@ -112,7 +112,8 @@ TEST_F(NodeTest, EnterExitAndCleanupReachTheSubtree) {
     EXPECT_TRUE(a->isRunning());
     EXPECT_TRUE(a->getChildren()[0]->isRunning());
     a->removeFromParent();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "b.enter", "a.exit", "b.exit", "a.cleanup", "b.cleanup"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.enter", "b.enter", "a.exit", "b.exit", "a.cleanup", "b.cleanup"}));
 }
 
 TEST_F(NodeTest, RemovedWithoutCleanupKeepsItsRunningActions) {

@@ -33,7 +33,7 @@ ToolRun run(const std::string& args, const std::string& env = "") {
 }
 
 class Datafile : public gftest::SaveFolderTest {
-  protected:
+protected:
     std::string f(const std::string& name) { return dir_.file(name); }
 };
 
