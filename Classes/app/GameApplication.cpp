@@ -2,19 +2,21 @@
 
 #include <jni.h>
 
-#include "app/GameData.h"
 #include "app/HelloWorld.h"
 #include "engine/core/core.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/Renderer.h"
+#include "game/GameData.h"
 #include "services/ZEBManager.h"
 
 namespace {
 eng::GLView* s_launchView = nullptr;
 }
 
-void GameApplication::setLaunchView(eng::GLView* view) { s_launchView = view; }
+void GameApplication::setLaunchView(eng::GLView* view) {
+    s_launchView = view;
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
@@ -72,6 +74,6 @@ void gameRendererInit(eng::GLView* view, int width, int height) {
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneRenderer_nativeInit(JNIEnv*, jclass, jint width,
-                                                                             jint height) {
+                                                                                jint height) {
     gameRendererInit(eng::DesktopHost::getInstance()->getGLView(), width, height);
 }

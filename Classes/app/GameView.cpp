@@ -47,6 +47,7 @@ GameView* GameView::getInstance() {
 }
 
 void GameView::reset() {
+    Battle::setRunning(nullptr);
     if (!s_instance) return;
     eng::NotificationCenter::getInstance()->removeAllObservers(s_instance);
     s_instance->release();
@@ -81,7 +82,8 @@ void GameView::initGameLayers() {
 
     // The seams of the screen toolkit and the configuration.
     WindowManager::getInstance()->setWindowLayer(windowLayer_);
-    WindowManager::getInstance()->setCustomerAdFactory([]() -> CustomerAdScreen* { return CustomerAdView::create(0); });
+    WindowManager::getInstance()->setCustomerAdFactory(
+        []() -> CustomerAdScreen* { return CustomerAdView::create(0); });
     DialogManager::getInstance()->setNativeDialogPresenter(
         [](const std::string& title, const std::string& message, const std::string& first,
            const std::string& second, const std::string& third, const std::string& answer) {
@@ -120,7 +122,8 @@ void GameView::regeditListeners() {
     };
     for (const Entry& e : entries) {
         auto handler = e.handler;
-        center->addObserver(this, [this, handler](eng::Ref* object) { (this->*handler)(object); }, e.name);
+        center->addObserver(
+            this, [this, handler](eng::Ref* object) { (this->*handler)(object); }, e.name);
     }
 }
 
@@ -128,7 +131,9 @@ void GameView::tick(float dt) {
     eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
     if (pendingFreeGold_ > 0) {
         int gold = pendingFreeGold_;
-        if (topLayer_) topLayer_->addShowPiao(withNumber(getLocalizedString("GET_FREE_GOLD_NUM", "Get %d Gold"), gold), 0);
+        if (topLayer_)
+            topLayer_->addShowPiao(withNumber(getLocalizedString("GET_FREE_GOLD_NUM", "Get %d Gold"), gold),
+                                   0);
         ZEBManager::getInstance()->logEvent(formatEvent("OFFERWALL_%02d_COINS", gold));
         pendingFreeGold_ = 0;
         center->postNotification("PLAYER_INFO_CHANGE");
@@ -143,7 +148,8 @@ void GameView::tick(float dt) {
 }
 
 void GameView::keyBackClicked() {
-    for (eng::Node* container : {static_cast<eng::Node*>(dialogLayer_), static_cast<eng::Node*>(windowLayer_)}) {
+    for (eng::Node* container :
+         {static_cast<eng::Node*>(dialogLayer_), static_cast<eng::Node*>(windowLayer_)}) {
         if (!container || container->getChildrenCount() == 0) continue;
         if (auto* layer = dynamic_cast<eng::Layer*>(container->getChildren().back())) {
             layer->keyBackClicked();
@@ -153,16 +159,13 @@ void GameView::keyBackClicked() {
     DialogManager::getInstance()->showConfirmQuitDialog();
 }
 
-void GameView::setGameLayer(eng::Layer* layer, BattleInput input) {
-    gameLayer_ = layer;
-    battleInput_ = layer ? std::move(input) : BattleInput{};
-}
-
 void GameView::network_ing(eng::Ref*) {
     ZEBManager::getInstance()->showSystemLoadingView("", getLocalizedString("LOADING", "LOADING..."));
 }
 
-void GameView::network_cancel(eng::Ref*) { ZEBManager::getInstance()->closeSystemLoadingView(); }
+void GameView::network_cancel(eng::Ref*) {
+    ZEBManager::getInstance()->closeSystemLoadingView();
+}
 
 void GameView::thirdPartLoginSucc(eng::Ref*) {
     ZEBManager* zeb = ZEBManager::getInstance();
@@ -176,7 +179,9 @@ void GameView::thirdPartLoginSucc(eng::Ref*) {
 
 void GameView::googleServerLoginSucc(eng::Ref*) {}
 
-void GameView::quitGame(eng::Ref*) { ZEBManager::getInstance()->exitCurGame(); }
+void GameView::quitGame(eng::Ref*) {
+    ZEBManager::getInstance()->exitCurGame();
+}
 
 void GameView::quitGameConfirm(eng::Ref* object) {
     auto* button = dynamic_cast<eng::Integer*>(object);
@@ -187,4 +192,6 @@ void GameView::quitGameConfirm(eng::Ref* object) {
     eng::Director::getInstance()->resume();
 }
 
-void GameView::dialogNaviteCallBack(eng::Ref*) { eng::Director::getInstance()->resume(); }
+void GameView::dialogNaviteCallBack(eng::Ref*) {
+    eng::Director::getInstance()->resume();
+}

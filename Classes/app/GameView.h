@@ -5,11 +5,11 @@
 // and "PLAYER_INFO_CHANGE", and decides where the Back key goes. Created on first use and kept for
 // the process. Game-loop thread only.
 
-#include <functional>
 #include <string>
 
 #include "engine/base/base.h"
 #include "engine/scene/scene.h"
+#include "game/Battle.h"
 
 // An extra resource search path; empty adds none.
 inline constexpr const char* FILE_SEARCH_PATH = "";
@@ -62,16 +62,11 @@ public:
     DialogLayer* getDialogLayer() const { return dialogLayer_; }
     TopLayer* getTopLayer() const { return topLayer_; }
 
-    // ---- The running battle layer (weak). The battle layer registers itself with its two input
-    // handlers when it is built, and the screens that end a battle clear it with
-    // setGameLayer(nullptr).
-    struct BattleInput {
-        std::function<void(int kind, eng::Point* location)> click;
-        std::function<void(int kind, float score)> gesture;
-    };
-    void setGameLayer(eng::Layer* layer, BattleInput input = {});
-    eng::Layer* getGameLayer() const { return gameLayer_; }
-    const BattleInput& getBattleInput() const { return battleInput_; }
+    // ---- The running battle (game/Battle.h holds the one registration; it never dangles: a
+    // battle clears it when it is destroyed). The battle layer registers itself when it is built;
+    // whoever leaves a battle clears it with setGameLayer(nullptr).
+    Battle* getGameLayer() const { return Battle::running(); }
+    void setGameLayer(Battle* battle) { Battle::setRunning(battle); }
 
     // ---- Gold credited since the last tick (written by HelloWorld's gold observers)
     int getPendingFreeGold() const { return pendingFreeGold_; }
@@ -86,8 +81,6 @@ private:
     WindowLayer* windowLayer_ = nullptr;
     DialogLayer* dialogLayer_ = nullptr;
     TopLayer* topLayer_ = nullptr;
-    eng::Layer* gameLayer_ = nullptr;
-    BattleInput battleInput_;
     int pendingFreeGold_ = 0;
     std::string pendingPurchase_;
 };

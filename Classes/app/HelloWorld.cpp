@@ -1,12 +1,13 @@
 #include "app/HelloWorld.h"
 
-#include "app/GameData.h"
 #include "app/GameView.h"
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
 #include "engine/scene/scene.h"
 #include "game/AchievementConfig.h"
+#include "game/Battle.h"
 #include "game/GameConfig.h"
+#include "game/GameData.h"
 #include "game/PlayerInfo.h"
 #include "gesture/CTouchManager.h"
 #include "services/ZEBManager.h"
@@ -23,7 +24,7 @@ HelloWorld::HomeViewOpener& homeViewOpener() {
 }
 
 const char* const kSpriteSheets[] = {
-    "ui/monster1.plist", "ui/monster2.plist", "ui/monster2_1.plist", "ui/monster3.plist",
+    "ui/monster1.plist",   "ui/monster2.plist", "ui/monster2_1.plist", "ui/monster3.plist",
     "ui/monster3_1.plist", "ui/npc.plist",      "ui/shape.plist",      "ui/tx.plist",
 };
 
@@ -48,6 +49,7 @@ HelloWorld::~HelloWorld() {
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
     GameView* controller = GameView::getInstance();
     if (controller->getMainLayer() == this) controller->setMainLayer(nullptr);
+    if (GameShell::get() == this) GameShell::install(nullptr);
 }
 
 bool HelloWorld::init() {
@@ -60,6 +62,7 @@ bool HelloWorld::init() {
 
     GameView* controller = GameView::getInstance();
     controller->setMainLayer(this);
+    GameShell::install(this);
     controller->initGame();
 
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
@@ -88,38 +91,44 @@ bool HelloWorld::init() {
 
 void HelloWorld::regeditListeners() {
     eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
-    center->addObserver(this, [this](eng::Ref* o) { buyGoldSucc(o); }, "ZEB_BUY_GOLD_SUCC");
-    center->addObserver(this, [this](eng::Ref* o) { getFreeGoldSucc(o); }, "ZEB_GET_FREE_GOLD_SUCC");
-    center->addObserver(this, [this](eng::Ref* o) { googleServerLoginSucc(o); }, "GOOGLE_PLAY_SERVER_LOGIN_SUCC");
+    center->addObserver(
+        this, [this](eng::Ref* o) { buyGoldSucc(o); }, "ZEB_BUY_GOLD_SUCC");
+    center->addObserver(
+        this, [this](eng::Ref* o) { getFreeGoldSucc(o); }, "ZEB_GET_FREE_GOLD_SUCC");
+    center->addObserver(
+        this, [this](eng::Ref* o) { googleServerLoginSucc(o); }, "GOOGLE_PLAY_SERVER_LOGIN_SUCC");
 }
 
-void HelloWorld::setHomeViewOpener(HomeViewOpener opener) { homeViewOpener() = std::move(opener); }
+void HelloWorld::setHomeViewOpener(HomeViewOpener opener) {
+    homeViewOpener() = std::move(opener);
+}
 
 void HelloWorld::showHomeView() {
-    GameView* controller = GameView::getInstance();
-    if (eng::Layer* battle = controller->getGameLayer()) {
-        eng::RefPtr<eng::Layer> keep(battle);
-        controller->setGameLayer(nullptr);
-        battle->removeFromParent();
+    if (Battle* battle = Battle::running()) {
+        eng::RefPtr<eng::Layer> keep(battle->getLayer());
+        Battle::setRunning(nullptr);
+        if (keep) keep->removeFromParent();
     }
     CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : nullptr;
     if (!home) eng::log("error create layer %s no CustomerLayer", "HomeView");
 }
 
+// The battle may end itself inside the call (a gesture's kill can end it and a screen can replace
+// it), so its layer is kept alive until the call returns.
 void HelloWorld::ClickCallBack(int kind, eng::Point* location) {
-    GameView* controller = GameView::getInstance();
-    if (controller->getGameLayer() && controller->getBattleInput().click) {
-        controller->getBattleInput().click(kind, location);
-    }
+    Battle* battle = Battle::running();
+    if (!battle) return;
+    eng::RefPtr<eng::Layer> keep(battle->getLayer());
+    battle->ClickCallBack(kind, location);
 }
 
 void HelloWorld::GestureCallBack(int kind, float score) {
     eng::log("=====%d", kind);
     if (kind <= 1) return;
-    GameView* controller = GameView::getInstance();
-    if (controller->getGameLayer() && controller->getBattleInput().gesture) {
-        controller->getBattleInput().gesture(kind, score);
-    }
+    Battle* battle = Battle::running();
+    if (!battle) return;
+    eng::RefPtr<eng::Layer> keep(battle->getLayer());
+    battle->GestureCallBack(kind, score);
 }
 
 void HelloWorld::buyGoldSucc(eng::Ref* object) {
@@ -147,7 +156,8 @@ void HelloWorld::googleServerLoginSucc(eng::Ref*) {
     if (!achievements) return;
     for (size_t i = 0; i < achievements->count(); ++i) {
         auto* achievement = dynamic_cast<AchievementConfig*>(achievements->objectAtIndex(i));
-        if (achievement && achievement->isUnlock()) zeb->archUnlockInGooglePlay(achievement->getGoogleArchIds());
+        if (achievement && achievement->isUnlock())
+            zeb->archUnlockInGooglePlay(achievement->getGoogleArchIds());
     }
 }
 
@@ -165,4 +175,6 @@ void HelloWorld::update(float dt) {
     }
 }
 
-void HelloWorld::keyBackClicked() { GameView::getInstance()->keyBackClicked(); }
+void HelloWorld::keyBackClicked() {
+    GameView::getInstance()->keyBackClicked();
+}

@@ -10,11 +10,12 @@
 
 #include "engine/base/base.h"
 #include "engine/scene/scene.h"
+#include "game/GameShell.h"
 
 class CTouchManager;
 class CustomerLayer;
 
-class HelloWorld : public eng::Layer {
+class HelloWorld : public eng::Layer, public GameShell {
 public:
     // A new scene with the main layer and, above it, the touch manager.
     static eng::Scene* scene();
@@ -23,7 +24,7 @@ public:
     bool init() override;
 
     // Removes the running battle, if any, and opens the home screen.
-    void showHomeView();
+    void showHomeView() override;
 
     // The touch manager's callbacks.
     void ClickCallBack(int kind, eng::Point* location);
@@ -38,7 +39,7 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override { return true; }
     void keyBackClicked() override;
 
-    CTouchManager* getTouchManager() const { return touchManager_; }
+    CTouchManager* getTouchManager() override { return touchManager_; }
 
     // The home screen is made by whoever provides it: the opener puts it on the stage and returns
     // it, or returns null. Without an opener the home screen is reported missing (logged) and the

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/GameData.h"
 #include "app/GameView.h"
 #include "app/HelloWorld.h"
 #include "audio/AudioManager.h"
@@ -17,6 +16,7 @@
 #include "engine/media/AudioEngine.h"
 #include "engine/media/RecordingAudioBackend.h"
 #include "game/GameConfig.h"
+#include "game/GameData.h"
 #include "game/PlayerInfo.h"
 #include "gesture/CTouchManager.h"
 #include "services/ZEBManager.h"
@@ -93,7 +93,8 @@ class PostCounter : public eng::Ref {
 public:
     explicit PostCounter(const std::string& name) {
         autorelease();
-        eng::NotificationCenter::getInstance()->addObserver(this, [this](eng::Ref*) { ++count; }, name);
+        eng::NotificationCenter::getInstance()->addObserver(
+            this, [this](eng::Ref*) { ++count; }, name);
     }
     ~PostCounter() override { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
     int count = 0;

@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "game/AchievementConfig.h"
 #include "services/ZEBThirdPartyManager.h"
+#include "support/BattleStandIn.h"
 
 namespace {
 
@@ -11,10 +12,10 @@ using apptest::AppTest;
 
 // Stands in for the battle layer: claims the finger ahead of the main layer and forwards it to the
 // touch manager, and records what the main layer routes to the battle.
-class BattleStandIn : public eng::Layer {
+class RoutingBattle : public gftest::BattleStandIn {
 public:
-    static BattleStandIn* create(CTouchManager* touches) {
-        auto* layer = new BattleStandIn();
+    static RoutingBattle* create(CTouchManager* touches) {
+        auto* layer = new RoutingBattle();
         layer->init();
         layer->touches_ = touches;
         layer->setTouchPriority(-2);
@@ -22,15 +23,9 @@ public:
         layer->autorelease();
         return layer;
     }
-    GameView::BattleInput input() {
-        return {[this](int kind, eng::Point*) { clicks.push_back(kind); },
-                [this](int kind, float) { gestures.push_back(kind); }};
-    }
     bool onTouchBegan(eng::Touch* t, eng::Event* e) override { return touches_->onTouchBegan(t, e); }
     void onTouchMoved(eng::Touch* t, eng::Event* e) override { touches_->onTouchMoved(t, e); }
     void onTouchEnded(eng::Touch* t, eng::Event* e) override { touches_->onTouchEnded(t, e); }
-    std::vector<int> clicks;
-    std::vector<int> gestures;
 
 private:
     CTouchManager* touches_ = nullptr;
@@ -45,17 +40,16 @@ protected:
         advanceFrames(1);
         java().takeCalls();
     }
-    BattleStandIn* startBattle() {
-        auto* battle = BattleStandIn::create(main_->getTouchManager());
+    RoutingBattle* startBattle() {
+        auto* battle = RoutingBattle::create(main_->getTouchManager());
         main_->addChild(battle, 1);
-        controller()->setGameLayer(battle, battle->input());
         return battle;
     }
     HelloWorld* main_ = nullptr;
 };
 
 TEST_F(MainLayerTest, GesturesFromTwoOnReachTheBattleAndClicksGoThereToo) {
-    BattleStandIn* battle = startBattle();
+    RoutingBattle* battle = startBattle();
     for (int kind : {0, 1, 2, 13, 22, 23}) main_->GestureCallBack(kind, 0.9f);
     EXPECT_EQ(battle->gestures, (std::vector<int>{2, 13, 22, 23}));
     EXPECT_TRUE(logContains("=====0"));
@@ -72,15 +66,19 @@ TEST_F(MainLayerTest, WithoutABattleClicksAndGesturesAreDropped) {
     main_->ClickCallBack(0, &at);
     main_->GestureCallBack(5, 0.9f);
     EXPECT_TRUE(logContains("=====5"));
-    // Registered without handlers: nothing to call, nothing breaks.
-    eng::RefPtr<eng::Layer> bare(eng::Layer::create());
-    controller()->setGameLayer(bare.get());
+    // A battle that is destroyed takes its registration with it: nothing is routed to freed memory.
+    {
+        eng::RefPtr<gftest::BattleStandIn> gone(gftest::BattleStandIn::create());
+        EXPECT_EQ(controller()->getGameLayer(), gone.get());
+    }
+    advanceFrames(1);  // the autorelease pool lets go of it
+    EXPECT_EQ(controller()->getGameLayer(), nullptr);
     main_->ClickCallBack(0, &at);
     main_->GestureCallBack(5, 0.9f);
 }
 
 TEST_F(MainLayerTest, AStrokeDrawnOnTheBattleIsRecognisedAndReachesTheBattle) {
-    BattleStandIn* battle = startBattle();
+    RoutingBattle* battle = startBattle();
     touchBegin({200, 400});
     for (int i = 1; i <= 20; ++i) {
         advanceFrames(1);
@@ -107,8 +105,8 @@ TEST_F(MainLayerTest, EveryGameServiceLoginReReportsTheUnlockedAchievements) {
     auto* first = dynamic_cast<AchievementConfig*>(achievements->objectAtIndex(0));
     ASSERT_NE(first, nullptr);
     PlayerInfo::getInstance()->addAchievement(first->getGid());
-    const std::string report = "thirdpartOpt " + std::to_string(OPT_UNLOCK_ACHIEVEMENT) + " \"" +
-                               first->getGoogleArchIds() + "\"";
+    const std::string report =
+        "thirdpartOpt " + std::to_string(OPT_UNLOCK_ACHIEVEMENT) + " \"" + first->getGoogleArchIds() + "\"";
 
     java().setAnswer(OPT_GAME_SERVICE_LOGGED_IN, "0");
     post("GOOGLE_PLAY_SERVER_LOGIN_SUCC");

@@ -5,12 +5,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/scene.h"
 #include "services/ZEBPlayerInfo.h"
+#include "services/ZEBThirdPartyManager.h"
 #include "storage/TimeUtils.h"
+#include "support/BattleStandIn.h"
 #include "ui/DialogLayer.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowLayer.h"
 #include "view/CustomerAdView.h"
-#include "services/ZEBThirdPartyManager.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ TEST_F(StartTest, AHomeScreenFromItsOpenerJoinsTheWindowContainer) {
 
 TEST_F(StartTest, ThePromotedApplicationOpensAsTheAdvertAtStart) {
     writePng("com_quorvane_other.jpg", 64, 64, {40, 160, 90, 255});
-    java().setAnswer(OPT_OUR_APP_TO_SHOW, "com.quorvane.other;50;http://127.0.0.1:9/p.jpg;http://127.0.0.1:9/d");
+    java().setAnswer(OPT_OUR_APP_TO_SHOW,
+                     "com.quorvane.other;50;http://127.0.0.1:9/p.jpg;http://127.0.0.1:9/d");
     startGame();
     WindowLayer* windows = controller()->getWindowLayer();
     ASSERT_EQ(windows->getChildrenCount(), 1u);
@@ -106,9 +108,9 @@ TEST_F(StartTest, ThePromotedApplicationOpensAsTheAdvertAtStart) {
 
 TEST_F(StartTest, ShowingHomeRemovesTheBattleLayer) {
     HelloWorld* main = startGame();
-    eng::RefPtr<eng::Layer> battle(eng::Layer::create());
+    eng::RefPtr<gftest::BattleStandIn> battle(gftest::BattleStandIn::create());
     main->addChild(battle.get());
-    controller()->setGameLayer(battle.get());
+    ASSERT_EQ(controller()->getGameLayer(), battle.get());
     main->showHomeView();
     EXPECT_EQ(controller()->getGameLayer(), nullptr);
     EXPECT_EQ(battle->getParent(), nullptr);

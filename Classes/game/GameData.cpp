@@ -1,4 +1,4 @@
-#include "app/GameData.h"
+#include "game/GameData.h"
 
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
@@ -25,7 +25,9 @@ void GameData::reset() {
     s_instance = nullptr;
 }
 
-void GameData::saveCurPlayerInfo() { PlayerInfo::getInstance()->saveObject(); }
+void GameData::saveCurPlayerInfo() {
+    PlayerInfo::getInstance()->saveObject();
+}
 
 void GameData::applicationDidEnterBackground() {
     AudioManager::getInstance()->stopAllEffect();
