@@ -21,6 +21,7 @@
 // Game-loop thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -140,6 +141,11 @@ public:
     void pauseGameAll(bool pause);
     // The pause button.
     void onMenuItemAClicked(eng::Ref* sender);
+    // How the opened game-over screen receives the battle's score (OverView::initWithScore).
+    // Until the game-over screen's class is part of the build, whoever provides it sets this;
+    // without it the screen opens without the score.
+    using ScoreHandOver = std::function<void(CustomerLayer* overView, int score)>;
+    static void setScoreHandOver(ScoreHandOver handOver);
 
     // ---- Touches (single finger; a second finger while an item is dragged is not claimed)
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
@@ -177,9 +183,10 @@ public:
     eng::Layer* getBackLayer() const { return backLayer_; }
     eng::Node* getUiLayer() const { return uiLayer_; }
     eng::Node* getArchNode() const { return archNode_; }
-    eng::SpriteBatchNode* getMissileBatch() const { return missileBatch_; }
-    eng::SpriteBatchNode* getEffectBatch() const { return effectBatch_; }
-    eng::SpriteBatchNode* getShapeBatch() const { return shapeBatch_; }
+    // The missile batch, the effect batch (trail puffs, explosions) and the shape-icon batch.
+    eng::Node* getMissileBatch() const { return missileBatch_; }
+    eng::Node* getEffectBatch() const { return effectBatch_; }
+    eng::Node* getShapeBatch() const { return shapeBatch_; }
     eng::Sprite* getForeground() const { return foreground_; }
     eng::LabelTTF* getCurScoreLabel() const { return curScoreLabel_; }
     eng::LabelTTF* getBestScoreLabel() const { return bestScoreLabel_; }
@@ -190,8 +197,17 @@ protected:
     GameLayer();
 
 private:
-    // Opens a screen by name through the window manager with the loader registered for it.
+    // Opens "PauseView" or "OverView" through the window manager with the loader registered for it
+    // in the shared node-loader library.
     static CustomerLayer* openScreenByName(const std::string& name);
+    // Gives the opened game-over screen this battle's score.
+    static void handOverScore(CustomerLayer* overView, int score);
+    static ScoreHandOver& scoreHandOver();
+    void showHome();
+    // The scene's touch manager, looked up again while the shell has none.
+    CTouchManager* touchManager();
+    // The frame animations of the visual effects, built once per layer.
+    void buildAnimations();
     // The owned count of an item kind (a missing entry is created as 0).
     static int& itemCount(int kind);
     // Drops the dragged item's sprite from the tree and forgets it.
@@ -205,7 +221,7 @@ private:
     // From the scene file (children of this layer).
     eng::Layer* objLayer_ = nullptr;
     eng::Layer* effectLayer_ = nullptr;
-    eng::Node* uiLayer_ = nullptr;
+    eng::Layer* uiLayer_ = nullptr;
     eng::Node* archNode_ = nullptr;
     eng::LabelTTF* bestTitleLabel_ = nullptr;
     eng::LabelTTF* bestScoreLabel_ = nullptr;
@@ -213,9 +229,10 @@ private:
 
     // Built in initSucc (children of this layer or of effectLayer).
     eng::Layer* backLayer_ = nullptr;
-    eng::SpriteBatchNode* missileBatch_ = nullptr;
-    eng::SpriteBatchNode* effectBatch_ = nullptr;
-    eng::SpriteBatchNode* shapeBatch_ = nullptr;
+    // Sprite batches (plain nodes when a sheet's texture does not load).
+    eng::Node* missileBatch_ = nullptr;
+    eng::Node* effectBatch_ = nullptr;
+    eng::Node* shapeBatch_ = nullptr;
     eng::Sprite* foreground_ = nullptr;
     PlayerView* player_ = nullptr;
     // The scene's; it outlives every battle.
@@ -241,6 +258,16 @@ private:
     int spawnBaseY_ = 0;
     bool spawnBoundsKnown_ = false;
     int sidewaysWalkers_ = 0;
+
+    // Inside update(); a game over there shows the home screen (when the game-over screen does
+    // not open) only once the frame's work is done.
+    bool updating_ = false;
+    bool homeAfterUpdate_ = false;
+    // Scratch list of the nodes a frame removes (kept to avoid an allocation per frame).
+    std::vector<eng::Node*> removals_;
+    eng::RefPtr<eng::Animation> trailAnimation_;
+    eng::RefPtr<eng::Animation> explosionAnimation_;
+    eng::RefPtr<eng::Animation> hitAnimation_;
 };
 
 // The scene-file loader of "GameLayer".
