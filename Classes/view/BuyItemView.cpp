@@ -12,7 +12,9 @@
 #include "services/ZEBManager.h"
 #include "ui/WindowManager.h"
 #include "view/ShopView.h"
-#if __has_include("view/GameLayer.h")
+// The battle layer's interface is in place before its implementation; until the implementation
+// is part of the build the start button reports the battle missing.
+#if __has_include("view/GameLayer.cpp")
 #include "view/GameLayer.h"
 #define GF_HAVE_GAME_LAYER 1
 #endif
@@ -246,8 +248,7 @@ bool BuyItemView::continueBattle() {
 bool BuyItemView::startNewBattle() {
     leaveRunningBattle();
 #ifdef GF_HAVE_GAME_LAYER
-    GameLayer* battle =
-        WindowManager::getInstance()->openScreen<GameLayer>("GameLayer", GameLayerLoader::loader());
+    GameLayer* battle = GameLayer::open();
     if (!battle) return false;
     battle->start();
     return true;

@@ -192,8 +192,7 @@ TEST_F(BuyItemViewTest, FreeGoldOpensTheOfferWallAndBackDoesNothing) {
     EXPECT_EQ(takeCalls(), Strings{kShowOfferWall});
     EXPECT_EQ(top<BuyItemView>(), view);
 
-    pressBack();
-    view->keyBackClicked();
+    back();
     settle();
     EXPECT_EQ(top<BuyItemView>(), view);
     EXPECT_TRUE(takeSounds().empty());

@@ -4,6 +4,7 @@
 // an application shell whose home screen is a plain stand-in screen (or fails to open).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,16 @@ protected:
         const std::string text = "not a scene file";
         ASSERT_TRUE(quorvane_SaveFile("ccbi/" + name + ".ccbi", text.data(), text.size()));
         eng::FileUtils::getInstance()->purgeCachedEntries();
+    }
+    void repairSceneFile(const std::string& name) {
+        std::filesystem::remove(writableDir().path() + "/ccbi/" + name + ".ccbi");
+        eng::FileUtils::getInstance()->purgeCachedEntries();
+    }
+    // The Back key as the game controller hands it on: to the newest screen.
+    void back() {
+        if (windows_->getChildrenCount() == 0) return;
+        if (auto* screen = dynamic_cast<eng::Layer*>(windows_->getChildren().back()))
+            screen->keyBackClicked();
     }
     // The sounds queued since the last take.
     std::vector<std::string> takeSounds() {
