@@ -10,6 +10,7 @@
 #include "game/GameData.h"
 #include "game/PlayerInfo.h"
 #include "services/ZEBManager.h"
+#include "ui/SceneTexts.h"
 #include "ui/WindowManager.h"
 #include "view/ShopView.h"
 // The battle layer's interface is in place before its implementation; until the implementation
@@ -275,7 +276,9 @@ eng::ControlHandler BuyItemView::onResolveControlSelector(eng::Ref* target, cons
     return nullptr;
 }
 
-void BuyItemView::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
+void BuyItemView::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    localizeSceneTexts(this);
+}
 
 BuyItemViewLoader* BuyItemViewLoader::loader() {
     auto* loader = new BuyItemViewLoader();

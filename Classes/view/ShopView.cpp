@@ -9,6 +9,7 @@
 #include "services/ZEBManager.h"
 #include "services/ZEBProductorInfo.h"
 #include "storage/TimeUtils.h"
+#include "ui/SceneTexts.h"
 #include "ui/WindowManager.h"
 #include "view/BuyItemView.h"
 
@@ -201,7 +202,9 @@ eng::MenuHandler ShopView::onResolveMenuItemSelector(eng::Ref* target, const std
     return nullptr;
 }
 
-void ShopView::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
+void ShopView::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    localizeSceneTexts(this);
+}
 
 ShopViewLoader* ShopViewLoader::loader() {
     auto* loader = new ShopViewLoader();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopTest.h"
+#include "i18n/I18nManager.h"
 #include "services/ZEBConfig.h"
 
 namespace {
@@ -281,3 +282,48 @@ TEST_F(ShopViewTest, AShopThatHasGoneNoLongerRefreshes) {
 }
 
 }  // namespace
+
+// The fixed texts of both scene files, by their keys, in the player's language.
+class ShopTextsTest : public shoptest::ShopTest {
+protected:
+    void TearDown() override {
+        DefaultLanguage = 0;
+        oak::I18nManager::reset();
+        ShopTest::TearDown();
+    }
+    static std::string textNamed(eng::Node* root, const std::string& key) {
+        if (root->getName() == key) {
+            if (auto* label = dynamic_cast<eng::LabelTTF*>(root)) return label->getString();
+        }
+        for (eng::Node* child : root->getChildren()) {
+            std::string text = textNamed(child, key);
+            if (!text.empty()) return text;
+        }
+        return {};
+    }
+};
+
+TEST_F(ShopTextsTest, FixedTextsShowInThePlayersLanguage) {
+    struct Case {
+        int language;
+        const char* items;
+        const char* shop;
+        const char* freeGold;
+    } cases[] = {
+        {kLanguageEnglish, "Items", "Shop", "Free Gold"},
+        {kLanguageFrench, "Objets", "Boutique", "Or gratuit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        windows_->removeAllChildren();
+        DefaultLanguage = c.language;
+        oak::I18nManager::reset();
+        BuyItemView* view = BuyItemView::open(false);
+        ShopView* shop = ShopView::open(ShopView::kReturnHome);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(textNamed(view, "UI:N:Items"), c.items);
+        EXPECT_EQ(textNamed(shop, "UI:N:Shop"), c.shop);
+        EXPECT_EQ(shop->getMoreLabel()->getString(), c.freeGold);
+    }
+}
