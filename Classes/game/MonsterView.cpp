@@ -77,7 +77,7 @@ bool MonsterView::initMonsterInfo() {
     }
     icons_.clear();
     std::string body = bodyFrameName(type_);
-    if (!eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(body) || !initWithSpriteFrameName(body)) {
+    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(body) || !initWithSpriteFrameName(body)) {
         eng::log("MONSTER: type %d has no body frame %s", type_, body.c_str());
         return false;
     }
