@@ -55,10 +55,9 @@ MonsterView* MonsterView::createView(int type, const std::vector<int>& shapes) {
 }
 
 MonsterView::~MonsterView() {
-    for (Icon& icon : icons_) {
-        if (icon.sprite->getParent()) icon.sprite->removeFromParent();
-        icon.sprite->release();
-    }
+    // Only let go: the icons' parent may itself be tearing down its children right now. A monster
+    // that dies or escapes has removed its icons before.
+    for (Icon& icon : icons_) icon.sprite->release();
 }
 
 bool MonsterView::initMonsterInfo() {

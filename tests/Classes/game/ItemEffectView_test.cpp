@@ -126,6 +126,7 @@ TEST_F(ItemEffectViewTest, LightningHoldsAndStrikesItsBand) {
 
 TEST_F(ItemEffectViewTest, ALightningStrikesSixTimesAndKillsAFiveShapeMonsterOnTheFifth) {
     MonsterView* five = walker(4, {2, 3, 4, 5, 7}, {360, 600}, 300);
+    eng::RefPtr<MonsterView> keep(five);  // past its removal
     // Nine hit points and no icons: it counts the strikes.
     MonsterView* counter = walker(4, {2, 3, 4, 5, 7, 8, 9, 10, 11}, {200, 620}, 300);
     // Walks into the band later and is held for what is left.
@@ -176,7 +177,7 @@ TEST_F(ItemEffectViewTest, ABombKillsEveryLivingMonsterOnScreenAndRemovesItself)
     battle_->addChild(rising, -2);
     rising->startRunUp();
 
-    ItemEffectView* bomb = drop(ITEM_EFFECT_BOMB, {360, 640});
+    eng::RefPtr<ItemEffectView> bomb(drop(ITEM_EFFECT_BOMB, {360, 640}));
     EXPECT_TRUE(queued("EFF_EXPLODE.mp3"));
     EXPECT_EQ(battle_->shakes, 1);
     EXPECT_TRUE(small->isDie());
@@ -203,7 +204,7 @@ TEST_F(ItemEffectViewTest, AnEffectWithNoMonsterOnTheFieldDoesNothing) {
     }
     EXPECT_EQ(battle_->shakes, 0);
     // The lightning still strikes a monster that walks into its band later.
-    MonsterView* m = walker(0, {7}, {360, 660}, 300);
+    eng::RefPtr<MonsterView> m(walker(0, {7}, {360, 660}, 300));
     battleFrames(60);
     EXPECT_TRUE(m->isDie());
 }

@@ -80,6 +80,7 @@ TEST_F(MonsterViewTest, IconRowsAreLaidOutByHitPoints) {
 
 TEST_F(MonsterViewTest, MissilesTakeTheirShapesAndTheThirdHitKills) {
     MonsterView* m = walker(3, {2, 3, 4}, {360, 700});
+    eng::RefPtr<MonsterView> keep(m);  // past its removal
     m->descHp(1, MonsterView::kHitShape, 3);
     EXPECT_EQ(shownShapes(m), (std::vector<int>{2, 4}));
     EXPECT_EQ(m->getHp(), 2);
