@@ -263,7 +263,9 @@ private:
     // not open) only once the frame's work is done.
     bool updating_ = false;
     bool homeAfterUpdate_ = false;
-    // Scratch list of the nodes a frame removes (kept to avoid an allocation per frame).
+    // Scratch lists of a frame: the children being walked and those to remove (kept, so that a
+    // frame allocates nothing).
+    std::vector<eng::Node*> walk_;
     std::vector<eng::Node*> removals_;
     eng::RefPtr<eng::Animation> trailAnimation_;
     eng::RefPtr<eng::Animation> explosionAnimation_;
