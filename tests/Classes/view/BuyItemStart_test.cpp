@@ -48,8 +48,8 @@ TEST_F(BuyItemStartTest, StartOpensAndStartsANewBattleInPlaceOfThePurchaseScreen
     // A battle left over from before goes.
     eng::RefPtr<GameLayer> old(startBattle());
     ASSERT_TRUE(old);
-    BuyItemView* view = openPurchase(false);
-    pressStart(view);
+    eng::RefPtr<BuyItemView> view(openPurchase(false));
+    pressStart(view.get());
     EXPECT_EQ(AudioManager::getInstance()->getPendingSounds().back(), "TAP.wav");
     EXPECT_EQ(view->getParent(), nullptr);
     EXPECT_EQ(old->getParent(), nullptr);
@@ -69,9 +69,9 @@ TEST_F(BuyItemStartTest, InContinueModeStartContinuesTheLostBattle) {
     ASSERT_NE(battle, nullptr);
     advanceFrames(2);
     loseBattle(battle);
-    BuyItemView* view = openPurchase(true);
+    eng::RefPtr<BuyItemView> view(openPurchase(true));
     java_.takeCalls();
-    pressStart(view);
+    pressStart(view.get());
     EXPECT_EQ(view->getParent(), nullptr);
     EXPECT_EQ(screensOf<GameLayer>(), std::vector<GameLayer*>{battle});
     EXPECT_EQ(Battle::running(), battle);
@@ -89,8 +89,8 @@ TEST_F(BuyItemStartTest, AContinueWithNoBattleLayerStartsANewBattle) {
             other = gftest::BattleStandIn::create();
             main_->addChild(other.get());
         }
-        BuyItemView* view = openPurchase(true);
-        pressStart(view);
+        eng::RefPtr<BuyItemView> view(openPurchase(true));
+        pressStart(view.get());
         EXPECT_EQ(view->getParent(), nullptr);
         ASSERT_EQ(screensOf<GameLayer>().size(), 1u);
         GameLayer* battle = screensOf<GameLayer>()[0];
@@ -108,9 +108,9 @@ TEST_F(BuyItemStartTest, WhenTheBattleDoesNotOpenThePurchaseScreenStays) {
     const std::string junk = "{}";
     ASSERT_TRUE(quorvane_SaveFile("ccbi/GameLayer.ccbi", junk.data(), junk.size()));
     eng::FileUtils::getInstance()->purgeCachedEntries();
-    BuyItemView* view = openPurchase(false);
-    pressStart(view);
-    EXPECT_EQ(screensOf<BuyItemView>(), std::vector<BuyItemView*>{view});
+    eng::RefPtr<BuyItemView> view(openPurchase(false));
+    pressStart(view.get());
+    EXPECT_EQ(screensOf<BuyItemView>(), std::vector<BuyItemView*>{view.get()});
     EXPECT_TRUE(screensOf<GameLayer>().empty());
     EXPECT_TRUE(logContains("the battle does not open; the purchase screen stays"));
 }
