@@ -134,18 +134,16 @@ void GameLayer::placeDraggedItem(eng::Touch* touch) {
     if (draggedItem_) draggedItem_->setPosition(convertToNodeSpace(touch->getLocation()));
 }
 
-void GameLayer::useDraggedItem(const eng::Point& location) {
-    const int kind = draggedItemTag_ - kItemSlotTagBase;
+bool GameLayer::useItem(int kind, const eng::Point& location) {
+    if (kind < kFirstItem || kind > kLastItem || !effectLayer_) return false;
     int& owned = itemCount(kind);
-    if (owned <= 0) return;
+    if (owned <= 0) return false;
     // Made first, so that an item whose effect cannot be made stays with the player.
-    ItemEffectView* effect = effectLayer_
-                                 ? ItemEffectView::createView(static_cast<itemEffectType>(kind),
-                                                              effectLayer_->convertToNodeSpace(location))
-                                 : nullptr;
+    ItemEffectView* effect = ItemEffectView::createView(static_cast<itemEffectType>(kind),
+                                                        effectLayer_->convertToNodeSpace(location));
     if (!effect) {
         eng::log("GAME: the effect of item %d cannot be made; the item is not used", kind);
-        return;
+        return false;
     }
     owned -= 1;
     itemUses_[kind] += 1;
@@ -156,6 +154,7 @@ void GameLayer::useDraggedItem(const eng::Point& location) {
     ZEBManager::getInstance()->logEvent(useEvent(kind));
     if (kind != kBombItem) runningEffects_.emplace_back(effect);
     GameData::getInstance()->saveRequested = true;
+    return true;
 }
 
 // ---- Touches
@@ -203,7 +202,7 @@ void GameLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     }
     // The item's effect may end the battle's frame work; the layer stays for the call.
     eng::RefPtr<GameLayer> keep(this);
-    useDraggedItem(touch->getLocation());
+    useItem(draggedItemTag_ - kItemSlotTagBase, touch->getLocation());
     dropDraggedItem();
 }
 
