@@ -47,6 +47,25 @@ TEST(GlyphfallPlay, RunsHeadlessAndWritesScreenshots) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("save")));
 }
 
+// Without a sound device (no audio driver forced, as the tests otherwise do) the start says so
+// once, without the sound library's own lines, and logs no login without a player.
+TEST(GlyphfallPlay, ANormalStartPrintsNothingAlarming) {
+    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
+    gftest::TempDir dir;
+    std::string output;
+    int status = run("env -u SDL_AUDIODRIVER " + std::string(GLYPHFALL_BINARY_DIR) +
+                         "/bin/glyphfall-play --headless --frames 5 --screenshots " + dir.file("shots") +
+                         " --save-dir " + dir.file("save"),
+                     output);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_EQ(output.find("player '' logged in"), std::string::npos) << output;
+    const size_t off = output.find("sound is off");
+    if (off != std::string::npos) {
+        EXPECT_EQ(output.find("sound is off", off + 1), std::string::npos) << output;
+    }
+}
+
 TEST(GlyphfallPlay, RejectsABadOptionWithUsage) {
     if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     std::string output;
