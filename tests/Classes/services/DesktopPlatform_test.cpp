@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,18 @@ TEST_F(DesktopPlatformTest, AKeyPlantedInTheSaveFolderSignsNothing) {
 
     EXPECT_FALSE(ZEBThirdPartyManager::getInstance()->verifyPurchase(data, base64));
     EXPECT_TRUE(logContains("purchase signature does not verify"));
+}
+
+TEST_F(DesktopPlatformTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtTheNextStart) {
+    const std::string stale = writableDir().file("desktop/device_token.gftmp.4711.tmp");
+    const std::string fresh = writableDir().file("desktop/device_token.gftmp.4712.tmp");
+    gftest::writeFile(stale, "half");
+    gftest::writeFile(fresh, "being written");
+    std::filesystem::last_write_time(stale,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    install(writableDir().path());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 TEST_F(DesktopPlatformTest, RefusedAndCancelledPurchasesAreReportedAsNotCompleted) {
