@@ -76,6 +76,8 @@ public:
     bool startSession(const SessionOptions& options, std::string* error);
     bool inSession() const { return session_ != nullptr; }
     bool isReplaying() const;
+    // The header of the recording being replayed, or null.
+    const TapeHeader* replayHeader() const;
     // The run's seed: the replayed recording's, else the one startSession was given.
     uint64_t sessionSeed() const;
     // Frames run since startSession.

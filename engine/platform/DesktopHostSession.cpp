@@ -57,6 +57,10 @@ bool DesktopHost::isReplaying() const {
     return session_ && session_->replaying;
 }
 
+const TapeHeader* DesktopHost::replayHeader() const {
+    return isReplaying() ? &session_->tape.header() : nullptr;
+}
+
 uint64_t DesktopHost::sessionSeed() const {
     if (!session_) return 0;
     return session_->replaying ? session_->tape.header().seed : session_->options.seed;
@@ -94,9 +98,9 @@ bool DesktopHost::startSession(const SessionOptions& options, std::string* error
             return fail("the recording " + options.replayPath + " was made with another configuration (" +
                         h.config + "; here " + config + ")");
         if (h.width != width || h.height != height)
-            return fail("the recording " + options.replayPath + " was made at " + std::to_string(h.width) + "x" +
-                        std::to_string(h.height) + "; run it with --size " + std::to_string(h.width) + "x" +
-                        std::to_string(h.height));
+            return fail("the recording " + options.replayPath + " was made at " + std::to_string(h.width) +
+                        "x" + std::to_string(h.height) + "; run it with --size " + std::to_string(h.width) +
+                        "x" + std::to_string(h.height));
         clockStart = h.clockStartMicros;
         s.hashEvery = headless_ ? h.hashEvery : 0;
         if (!headless_ && !s.tape.frameHashes().empty())
@@ -122,7 +126,8 @@ bool DesktopHost::startSession(const SessionOptions& options, std::string* error
     Clock::set(frameClock_.get());
     frameNumber_ = 0;
     view_->setInputTap([this](const ViewInputEvent& e) { return sessionInputTap(e); });
-    log("HOST: session %s (seed %llu)", s.replaying ? "replaying" : (s.tape.isWriting() ? "recording" : "started"),
+    log("HOST: session %s (seed %llu)",
+        s.replaying ? "replaying" : (s.tape.isWriting() ? "recording" : "started"),
         static_cast<unsigned long long>(sessionSeed()));
     return true;
 }
@@ -162,7 +167,8 @@ void DesktopHost::sessionFeedInput() {
         while (s.cursor < events.size() && events[s.cursor].frame == frameNumber_ &&
                events[s.cursor].kind != TapeEvent::kContextLoss) {
             const TapeEvent& t = events[s.cursor++];
-            view_->handleInputEvent(ViewInputEvent{static_cast<ViewInputEvent::Kind>(t.kind), t.id, t.x, t.y});
+            view_->handleInputEvent(
+                ViewInputEvent{static_cast<ViewInputEvent::Kind>(t.kind), t.id, t.x, t.y});
         }
     } else {
         std::vector<ViewInputEvent> batch;
@@ -204,7 +210,8 @@ void DesktopHost::sessionAfterFrame() {
                 if (it != s.tape.frameHashes().end()) {
                     ++s.hashesChecked;
                     if (it->second != hash && s.firstMismatch.empty()) {
-                        s.firstMismatch = "frame " + std::to_string(frameNumber_) + " differs from the recording";
+                        s.firstMismatch =
+                            "frame " + std::to_string(frameNumber_) + " differs from the recording";
                         log("REPLAY: %s", s.firstMismatch.c_str());
                     }
                 }
@@ -233,8 +240,8 @@ bool DesktopHost::finishSession(std::string* error) {
             why = "the replay of " + s->options.replayPath + " does not match: " + s->firstMismatch;
         } else if (frameNumber_ < s->tape.frames()) {
             ok = false;
-            why = "the replay of " + s->options.replayPath + " stopped at frame " + std::to_string(frameNumber_) +
-                  " of " + std::to_string(s->tape.frames());
+            why = "the replay of " + s->options.replayPath + " stopped at frame " +
+                  std::to_string(frameNumber_) + " of " + std::to_string(s->tape.frames());
         } else {
             log("REPLAY: %u frames, %d frame hashes match", frameNumber_, s->hashesChecked);
         }

@@ -163,7 +163,8 @@ bool InputTape::load(const std::string& path, std::string* error) {
             header_.config = rest();
         } else if (word == "size") {
             char x = 0;
-            if (!(fields >> header_.width >> x >> header_.height) || x != 'x') return fail(number, "is damaged");
+            if (!(fields >> header_.width >> x >> header_.height) || x != 'x')
+                return fail(number, "is damaged");
         } else if (word == "clock") {
             if (!(fields >> header_.clockStartMicros)) return fail(number, "is damaged");
         } else if (word == "hash-every") {

@@ -39,6 +39,8 @@ final class DesktopStore {
     private boolean initialised;
     private boolean approvePurchases = true;
     private long orderCounter;
+    /** Where order times come from: the wall clock, or a session's frame clock so that a replay repeats them. */
+    static volatile java.util.function.LongSupplier clock = System::currentTimeMillis;
 
     DesktopStore(DesktopFiles files) {
         this.files = files;
@@ -94,11 +96,12 @@ final class DesktopStore {
             QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(0, id, "", ""));
             return;
         }
-        String orderId = String.format("DESKTOP.%d.%d", System.currentTimeMillis(), ++orderCounter);
+        long now = clock.getAsLong();
+        String orderId = String.format("DESKTOP.%d.%d", now, ++orderCounter);
         byte[] token = new byte[16];
         random.nextBytes(token);
         String data = "{\"orderId\":\"" + json(orderId) + "\",\"packageName\":\"" + PACKAGE_NAME
-                      + "\",\"productId\":\"" + json(id) + "\",\"purchaseTime\":" + System.currentTimeMillis()
+                      + "\",\"productId\":\"" + json(id) + "\",\"purchaseTime\":" + now
                       + ",\"purchaseState\":0,\"purchaseToken\":\"" + Base64.getUrlEncoder().withoutPadding().encodeToString(token)
                       + "\"}";
         String signature = sign(data);

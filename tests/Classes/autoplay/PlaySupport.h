@@ -1,0 +1,26 @@
+#pragma once
+// Runs the launcher (build/<preset>/bin/glyphfall-play) headless from the tests of the autoplayer,
+// record and replay: the real JVM, the real library, fixed-step frames.
+
+#include <string>
+#include <vector>
+
+namespace gftest {
+
+struct PlayRun {
+    int status = -1;  // the exit code
+    std::string output;
+    // The "AUTOPLAY: " lines, without the wall-clock frame-time line.
+    std::string summary() const;
+    bool says(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+// glyphfall-play --headless plus the arguments (a shell word list).
+PlayRun play(const std::string& arguments);
+// The launcher cannot load the sanitizer build of the library into a JVM.
+bool launcherUsable();
+// The lines of a text file; and a file written from lines.
+std::vector<std::string> fileLines(const std::string& path);
+void writeFileLines(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace gftest
