@@ -127,6 +127,10 @@ public:
     void refreshView();
     // Records and reports every achievement of `kind` and `subType` that `value` unlocks.
     void checkArchIsUnlock(int kind, int value, int subType);
+    // Uses one item of `kind` (1 black hole, 2 lightning, 3 bomb) at `location` (scene space), as a
+    // drop at the end of a drag does. False, with nothing used, when the player owns none or its
+    // effect cannot be made.
+    bool useItem(int kind, const eng::Point& location);
     // "ui/ui%03d.png" with kind + 14.
     static std::string getItemImage(int kind);
 
@@ -213,8 +217,6 @@ private:
     // Drops the dragged item's sprite from the tree and forgets it.
     void dropDraggedItem();
     void placeDraggedItem(eng::Touch* touch);
-    // The end of a drag: uses the item at `location` if the player still owns one.
-    void useDraggedItem(const eng::Point& location);
     // The process-wide spawn bounds, from the visible rectangle at the start of this battle.
     void computeSpawnBounds();
 
@@ -263,7 +265,9 @@ private:
     // not open) only once the frame's work is done.
     bool updating_ = false;
     bool homeAfterUpdate_ = false;
-    // Scratch list of the nodes a frame removes (kept to avoid an allocation per frame).
+    // Scratch lists of a frame: the children being walked and those to remove (kept, so that a
+    // frame allocates nothing).
+    std::vector<eng::Node*> walk_;
     std::vector<eng::Node*> removals_;
     eng::RefPtr<eng::Animation> trailAnimation_;
     eng::RefPtr<eng::Animation> explosionAnimation_;
