@@ -25,6 +25,8 @@ constexpr int kContinuePrice = 15;
 constexpr float kFieldX = 360, kFieldY = 700;
 // A run that has not ended after this many frames per battle is stuck.
 constexpr uint32_t kFramesPerBattleLimit = 60 * 60 * 8;
+// Frames with neither a screen nor a battle before it presses Back.
+constexpr uint32_t kIdleBackFrames = 300;
 
 int goldNow() {
     return PlayerInfo::getInstance()->curMoney;
@@ -316,7 +318,10 @@ void Autoplayer::afterFrame(uint32_t frames) {
     // The input planned for the next frame.
     eng::DesktopHost* host = eng::DesktopHost::getInstance();
     while (!plan_.empty() && plan_.front().frame <= frame_) {
-        host->feed(plan_.front().event);
+        if (finger_)
+            finger_(plan_.front().event);
+        else
+            host->feed(plan_.front().event);
         plan_.pop_front();
     }
     std::stable_sort(plan_.begin(), plan_.end(),
@@ -346,11 +351,25 @@ void Autoplayer::decide(const Sight& sight) {
         return;
     }
     if (const Screen* top = sight.top()) {
+        idleFrames_ = 0;
         if (frame_ - topSince_ < kSettleFrames) return;
         onScreen(*top, sight);
         return;
     }
-    if (sight.battle) inBattle(sight);
+    if (sight.battle) {
+        idleFrames_ = 0;
+        inBattle(sight);
+        return;
+    }
+    // Nothing to play: Back once (it may bring up the quit confirmation), then give up.
+    ++idleFrames_;
+    if (idleFrames_ == kIdleBackFrames) {
+        pressBack();
+    } else if (idleFrames_ > 3 * kIdleBackFrames) {
+        eng::log("AUTOPLAY: nothing to play for %u frames; stopping", idleFrames_);
+        done_ = true;
+        eng::DesktopHost::getInstance()->requestQuit();
+    }
 }
 
 void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {

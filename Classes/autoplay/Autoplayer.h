@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ public:
 
     // The host's frame observer: looks, decides, feeds the next frame's input.
     void afterFrame(uint32_t frames);
+    // Where the finger's input goes: by default the desktop host (delivered at the start of the
+    // next frame); tests hand it to the GL view directly.
+    using Finger = std::function<void(const eng::ViewInputEvent&)>;
+    void setFinger(Finger finger) { finger_ = std::move(finger); }
     // Every battle is played and the run has asked to end.
     bool isDone() const { return done_; }
     const RunSummary& summary() const { return summary_; }
@@ -88,6 +93,7 @@ private:
     int targetBattles() const;
 
     Options options_;
+    Finger finger_;
     HandStroke hand_;
     RunSummary summary_;
     std::unique_ptr<Gallery> gallery_;
@@ -98,6 +104,7 @@ private:
     bool done_ = false;
     bool quitAsked_ = false;
     uint32_t quitAskedAt_ = 0;
+    uint32_t idleFrames_ = 0;
 
     // The screen on top and since when, so that it acts only on a screen that has settled.
     eng::Node* topNode_ = nullptr;

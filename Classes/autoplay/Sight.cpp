@@ -52,8 +52,11 @@ T* findInTree(eng::Node* node) {
 
 void addScreens(eng::Node* container, bool dialog, Sight& sight) {
     if (!container) return;
+    Battle* battle = Battle::running();
+    const eng::Node* battleLayer = battle ? battle->getLayer() : nullptr;
     for (eng::Node* child : container->getChildren()) {
-        if (!child->isVisible()) continue;
+        // The battle opens in the window container too; it is not a screen.
+        if (!child->isVisible() || child == battleLayer) continue;
         Screen screen;
         screen.name = className(child);
         screen.node = child;
