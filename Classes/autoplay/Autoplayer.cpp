@@ -1,7 +1,12 @@
 #include "autoplay/Autoplayer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "autoplay/Gallery.h"
 #include "engine/base/Log.h"
@@ -17,6 +22,33 @@
 namespace autoplay {
 
 namespace {
+// Resident and peak resident memory of this process, in KiB.
+void residentMemory(long& now, long& peak) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) now = std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+    }
+}
+
+// Milliseconds since this process started.
+double millisSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Field 22 (starttime, clock ticks since boot); fields after the name start at 3.
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    double startSeconds = std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::ifstream up("/proc/uptime");
+    double uptime = 0;
+    up >> uptime;
+    return (uptime - startSeconds) * 1000.0;
+}
+
 // A screen acts once it has been on top this long (its opening transition is over).
 constexpr uint32_t kSettleFrames = 24;
 // Gold a continue costs.
@@ -70,6 +102,11 @@ Autoplayer::Autoplayer(const Options& options)
 }
 
 Autoplayer::~Autoplayer() = default;
+
+void Autoplayer::finish() {
+    long now = 0;
+    residentMemory(now, summary_.peakResident);
+}
 
 const Skill& Autoplayer::skill() const {
     size_t block = summary_.battles.size() / static_cast<size_t>(std::max(1, options_.battles));
@@ -178,6 +215,9 @@ void Autoplayer::endBattle() {
         current_.frames = frame_ - battleStart_;
         current_.levelScore[level_] = lastScore_;
         summary_.battles.push_back(current_);
+        long now = 0, peak = 0;
+        residentMemory(now, peak);
+        summary_.residentAfterBattle.push_back(now);
     }
     battle_ = nullptr;
     battleOver_ = false;
@@ -286,6 +326,10 @@ void Autoplayer::observe(const Sight& sight) {
     items_ = items;
 
     const Screen* top = sight.top();
+    if (top && top->name == "HomeView" && summary_.firstHomeMillis < 0) {
+        summary_.firstHomeMillis = millisSinceProcessStart();
+        summary_.firstHomeFrame = frame_;
+    }
     eng::Node* topNode = top ? top->node : nullptr;
     if (topNode != topNode_) {
         topNode_ = topNode;

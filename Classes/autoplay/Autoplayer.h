@@ -52,6 +52,8 @@ public:
     // Every battle is played and the run has asked to end.
     bool isDone() const { return done_; }
     const RunSummary& summary() const { return summary_; }
+    // Takes the end-of-run measurements (peak memory) into the summary.
+    void finish();
     Gallery* gallery() const { return gallery_.get(); }
 
 private:

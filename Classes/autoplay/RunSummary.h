@@ -30,7 +30,14 @@ struct RunSummary {
     int goldStart = 0, goldEnd = 0, goldEarned = 0, goldSpent = 0;
     std::set<std::string> screens;
     uint32_t frames = 0;
+    // Measured on this machine, not repeated by a replay: the "AUTOPLAY: measured" lines.
     double frameMicrosTotal = 0, frameMicrosWorst = 0;
+    // From the process's start to the first frame that shows the home screen.
+    double firstHomeMillis = -1;
+    uint32_t firstHomeFrame = 0;
+    // Resident memory at the end of each battle, and the peak, in KiB.
+    std::vector<long> residentAfterBattle;
+    long peakResident = 0;
 
     int killed() const;
     int escaped() const;

@@ -129,6 +129,7 @@ JNIEXPORT jint JNICALL Java_com_quorvane_desktop_PlaySession_nativeFinish(JNIEnv
         code = replaying ? 4 : 5;
     }
     if (s->player) {
+        s->player->finish();
         std::printf("%s", s->player->summary().text().c_str());
         if (autoplay::Gallery* g = s->player->gallery()) {
             if (g->writeContactSheet())

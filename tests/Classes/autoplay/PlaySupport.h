@@ -10,7 +10,7 @@ namespace gftest {
 struct PlayRun {
     int status = -1;  // the exit code
     std::string output;
-    // The "AUTOPLAY: " lines, without the wall-clock frame-time line.
+    // The "AUTOPLAY: " lines, without the "AUTOPLAY: measured" ones (this machine's figures).
     std::string summary() const;
     bool says(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
