@@ -16,6 +16,7 @@
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
 #include "view/CustomerAdView.h"
+#include "view/ScreenLoaders.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void GameView::setSearchPath() {
 
 void GameView::regeditCustomerNodeLoader() {
     registerCustomerNodeLoaders(eng::NodeLoaderLibrary::getInstance());
+    registerScreenLoaders(eng::NodeLoaderLibrary::getInstance());
 }
 
 void GameView::regeditListeners() {

@@ -15,6 +15,7 @@
 #include "ui/CustomerLayer.h"
 #include "ui/VisibleRect.h"
 #include "ui/WindowManager.h"
+#include "view/HomeView.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void HelloWorld::showHomeView() {
         Battle::setRunning(nullptr);
         if (keep) keep->removeFromParent();
     }
-    CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : nullptr;
+    CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : HomeView::open();
     if (!home) eng::log("error create layer %s no CustomerLayer", "HomeView");
 }
 

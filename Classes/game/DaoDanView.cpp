@@ -27,7 +27,7 @@ int wholeDegrees(float a) {
 
 DaoDanView* DaoDanView::createView(MonsterView* target, int kind) {
     auto* missile = new DaoDanView();
-    if (!eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFirstFrame) ||
+    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(kFirstFrame) ||
         !missile->initWithSpriteFrameName(kFirstFrame)) {
         eng::log("MISSILE: no frame %s", kFirstFrame);
         delete missile;

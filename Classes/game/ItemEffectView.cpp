@@ -74,8 +74,7 @@ ItemEffectView* ItemEffectView::createView(itemEffectType kind, const eng::Vec2&
 
 bool ItemEffectView::initView(const eng::Vec2& p) {
     std::string first = firstFrame(kind_);
-    if (!eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(first) ||
-        !initWithSpriteFrameName(first)) {
+    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(first) || !initWithSpriteFrameName(first)) {
         eng::log("ITEM: effect %d has no frame %s", int(kind_), first.c_str());
         return false;
     }

@@ -55,10 +55,9 @@ MonsterView* MonsterView::createView(int type, const std::vector<int>& shapes) {
 }
 
 MonsterView::~MonsterView() {
-    for (Icon& icon : icons_) {
-        if (icon.sprite->getParent()) icon.sprite->removeFromParent();
-        icon.sprite->release();
-    }
+    // Only let go: the icons' parent may itself be tearing down its children right now. A monster
+    // that dies or escapes has removed its icons before.
+    for (Icon& icon : icons_) icon.sprite->release();
 }
 
 bool MonsterView::initMonsterInfo() {
@@ -77,7 +76,7 @@ bool MonsterView::initMonsterInfo() {
     }
     icons_.clear();
     std::string body = bodyFrameName(type_);
-    if (!eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(body) || !initWithSpriteFrameName(body)) {
+    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(body) || !initWithSpriteFrameName(body)) {
         eng::log("MONSTER: type %d has no body frame %s", type_, body.c_str());
         return false;
     }

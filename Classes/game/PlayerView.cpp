@@ -15,7 +15,7 @@ constexpr const char* kFirstFrame = "npc0001.png";
 
 PlayerView* PlayerView::createView() {
     auto* player = new PlayerView();
-    if (!eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFirstFrame) ||
+    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(kFirstFrame) ||
         !player->initWithSpriteFrameName(kFirstFrame)) {
         eng::log("PLAYER: no frame %s", kFirstFrame);
         delete player;

@@ -50,8 +50,6 @@ protected:
     PauseView() = default;
 
 private:
-    void resumeBattle();
-
     eng::Layer* contentLayer_ = nullptr;
     eng::LabelTTF* titleLabel_ = nullptr;
     MenuItemSingleImage* soundBtn_ = nullptr;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace gftest {
@@ -134,10 +135,19 @@ void LoopbackHttpServer::serve(int fd) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(method + " " + path);
+            requestHeaders_.push_back(head.substr(std::min(head.size(), head.find("\r\n") + 2)));
         }
         std::string route = path.substr(0, path.find('?'));
         std::string out;
-        if (route == "/ok") {
+        std::optional<Answer> set;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = routes_.find(route);
+            if (it != routes_.end()) set = it->second;
+        }
+        if (set) {
+            out = response(set->status, set->status < 400 ? "OK" : "Error", set->body);
+        } else if (route == "/ok") {
             out = response(200, "OK", "hello");
         } else if (route == "/binary") {
             out = response(200, "OK", binaryBody());
@@ -156,6 +166,16 @@ void LoopbackHttpServer::serve(int fd) {
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
     openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
+}
+
+std::vector<std::string> LoopbackHttpServer::requestHeaders() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requestHeaders_;
+}
+
+void LoopbackHttpServer::setRoute(const std::string& route, int status, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[route] = Answer{status, body};
 }
 
 }  // namespace gftest

@@ -7,6 +7,7 @@
 // the server stops. Anything else is 404.
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +27,11 @@ public:
     std::string url(const std::string& path) const;
     // Requests seen so far ("GET /ok").
     std::vector<std::string> requests();
+    // Their header lines, one text per request ("Host: ...\r\nAccept: ...").
+    std::vector<std::string> requestHeaders();
+    // Answers `route` (the path without its query) with `status` and `body` from now on; a set
+    // route wins over the built-in ones.
+    void setRoute(const std::string& route, int status, const std::string& body);
 
     // A port on 127.0.0.1 on which nothing listens (bound and closed again).
     static int closedPort();
@@ -44,6 +50,12 @@ private:
     std::vector<std::thread> connections_;
     std::vector<int> openFds_;
     std::vector<std::string> requests_;
+    std::vector<std::string> requestHeaders_;
+    struct Answer {
+        int status;
+        std::string body;
+    };
+    std::map<std::string, Answer> routes_;
 };
 
 }  // namespace gftest

@@ -498,6 +498,46 @@ TEST_F(BattleTest, ThePauseButtonSuspendsTheBattleUntilItResumes) {
     EXPECT_LT(battle->getSpawnTimer(), timer);
 }
 
+TEST_F(BattleTest, ACancelledTouchDropsTheDragOrTheStroke) {
+    useConfig(configFor(2, 1, 100, 300));
+    PlayerInfo::getInstance()->itemNumMap[2] = 1;
+    GameLayer* battle = startBattle();
+    touchBegin(kLightningSlot);
+    eng::RefPtr<eng::Sprite> item(battle->getDraggedItem());
+    ASSERT_NE(item, nullptr);
+    touchCancel({300, 300});
+    EXPECT_EQ(item->getParent(), nullptr);
+    EXPECT_EQ(battle->getDraggedItem(), nullptr);
+    EXPECT_EQ(PlayerInfo::getInstance()->itemNumMap[2], 1);
+
+    touchBegin({300, 300});
+    touchMove({320, 300});
+    touchMove({340, 300});
+    EXPECT_EQ(main_->getTouchManager()->getStrokePoints().size(), 2u);
+    touchCancel({340, 300});
+    EXPECT_TRUE(main_->getTouchManager()->getStrokePoints().empty());
+}
+
+TEST_F(BattleTest, APausedBattleCanBeLeftForTheHomeScreen) {
+    useConfig(configFor(2, 2, 100, 300));
+    GameLayer* battle = startBattle();
+    eng::RefPtr<GameLayer> keep(battle);
+    advanceFrames(10);
+    battle->pauseGameAll(true);
+    ASSERT_TRUE(battle->isPaused());
+    main_->showHomeView();
+    EXPECT_EQ(Battle::running(), nullptr);
+    EXPECT_EQ(battle->getParent(), nullptr);
+    advanceFrames(10);
+    keep = nullptr;
+    advanceFrames(1);
+    // A new battle after it starts afresh.
+    GameLayer* next = startBattle();
+    EXPECT_FALSE(next->isPaused());
+    advanceFrames(1);
+    EXPECT_EQ(monstersOf(next->getObjLayer()).size(), 2u);
+}
+
 // ---- Reproducibility
 
 TEST_F(BattleTest, AFixedSeedGivesTheSameWavesTwice) {

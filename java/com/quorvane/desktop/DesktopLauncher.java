@@ -14,6 +14,9 @@ import java.nio.file.Paths;
 public final class DesktopLauncher {
     private DesktopLauncher() {}
 
+    /** The settings key of the configuration server (HomeView::kConfigServerKey). */
+    static final String CONFIG_SERVER_KEY = "Glyphfall_ConfigServer";
+
     static final String USAGE = String.join("\n",
         "usage: glyphfall-play [options]",
         "  --window | --headless     a window (default when a display exists) or an offscreen surface",
@@ -25,6 +28,8 @@ public final class DesktopLauncher {
         "                            $XDG_DATA_HOME/glyphfall or ~/.local/share/glyphfall)",
         "  --resources DIR           the packaged resources",
         "  --recreate-context-at N   lose and re-create the GL context at frame N",
+        "  --config-server URL       the configuration server of the home screen's test button,",
+        "                            \"http://host:port\" (kept as a setting; \"\" clears it)",
         "  --demo                    run the engine's demo scene instead of the game",
         PlaySession.USAGE);
 
@@ -38,6 +43,7 @@ public final class DesktopLauncher {
         String resources = "";
         int recreateAt = -1;
         boolean demo;
+        String configServer;
         // Autoplay, record and replay (PlaySession).
         final PlaySession session = new PlaySession();
     }
@@ -62,6 +68,7 @@ public final class DesktopLauncher {
                 case "--save-dir" -> o.saveDir = value(args, ++i, a);
                 case "--resources" -> o.resources = value(args, ++i, a);
                 case "--recreate-context-at" -> o.recreateAt = positive(value(args, ++i, a), a);
+                case "--config-server" -> o.configServer = value(args, ++i, a);
                 case "-h", "--help" -> {
                     System.out.println(USAGE);
                     System.exit(0);
@@ -137,11 +144,15 @@ public final class DesktopLauncher {
         System.loadLibrary("glyphfall");
         new File(o.saveDir).mkdirs();
         // The platform keeps its files (store key, game service, logs) in the game's save folder.
-        QuorvaneJniHelper.setPlatform(new DesktopPlatform(o.saveDir));
+        DesktopPlatform platform = new DesktopPlatform(o.saveDir);
+        // With a window the player answers the platform's dialogs; headless they take the set button.
+        platform.setDialogWindow(!o.headless);
+        QuorvaneJniHelper.setPlatform(platform);
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);
         }
+        if (o.configServer != null) DesktopHost.nativeSetSetting(CONFIG_SERVER_KEY, o.configServer);
         if (o.screenshots != null) new File(o.screenshots).mkdirs();
         if (o.session.active()) startSession(o);
         initRenderer(o, DesktopHost.nativeSurfaceWidth(), DesktopHost.nativeSurfaceHeight());
