@@ -12,13 +12,8 @@
 #include "services/ZEBManager.h"
 #include "ui/SceneTexts.h"
 #include "ui/WindowManager.h"
-#include "view/ShopView.h"
-// The battle layer's interface is in place before its implementation; until the implementation
-// is part of the build the start button reports the battle missing.
-#if __has_include("view/GameLayer.cpp")
 #include "view/GameLayer.h"
-#define GF_HAVE_GAME_LAYER 1
-#endif
+#include "view/ShopView.h"
 
 namespace {
 
@@ -40,15 +35,6 @@ std::string format(const char* pattern, int a, int b) {
 
 void setLabel(eng::Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<eng::LabelTTF*>(node)) label->setString(text);
-}
-
-// The running battle's layer removed and unregistered.
-void leaveRunningBattle() {
-    Battle* battle = Battle::running();
-    if (!battle) return;
-    eng::RefPtr<eng::Layer> keep(battle->getLayer());
-    Battle::setRunning(nullptr);
-    if (keep) keep->removeFromParent();
 }
 
 }  // namespace
@@ -235,28 +221,19 @@ void BuyItemView::onMenuItemAClicked(eng::Ref* sender) {
 }
 
 bool BuyItemView::continueBattle() {
-#ifdef GF_HAVE_GAME_LAYER
     auto* battle = dynamic_cast<GameLayer*>(Battle::running());
     if (!battle) return false;
     eng::RefPtr<eng::Layer> keep(battle->getLayer());
     battle->jieguan();
     return true;
-#else
-    return false;
-#endif
 }
 
 bool BuyItemView::startNewBattle() {
-    leaveRunningBattle();
-#ifdef GF_HAVE_GAME_LAYER
+    // Opening a battle layer removes the running one.
     GameLayer* battle = GameLayer::open();
     if (!battle) return false;
     battle->start();
     return true;
-#else
-    eng::log("error create layer %s no CustomerLayer", "GameLayer");
-    return false;
-#endif
 }
 
 bool BuyItemView::onAssignMember(eng::Ref* target, const std::string& memberName, eng::Node* node) {

@@ -87,7 +87,8 @@ private:
     BuyItemView() = default;
     void observe();
     void unpress(eng::Node* button);
-    // Removes the running battle and opens a new one; false (the old one gone) when it does not open.
+    // Removes the running battle and opens and starts a new one; false (the old one gone) when
+    // the new one does not open.
     bool startNewBattle();
     bool continueBattle();
 
