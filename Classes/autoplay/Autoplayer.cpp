@@ -118,7 +118,7 @@ int Autoplayer::targetBattles() const {
 }
 
 bool Autoplayer::once(const std::string& what) {
-    return done_once_[what]++ == 0;
+    return done_once_.emplace(what, 1).second;
 }
 
 // ---- Fingers
@@ -445,8 +445,8 @@ void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {
         if (!options_.balance) {
             // The extras, once a run: music and sound off and on again, the tutorial, the offer
             // wall, the shop.
-            if (actionsOnTop_ < 2 && once("music") && press(7)) return;
-            if (actionsOnTop_ < 3 && done_once_["music"] == 1 && once("music-back") && press(7)) return;
+            if (once("music") && press(7)) return;
+            if (once("music-back") && press(7)) return;
             if (once("sound") && press(8)) return;
             if (once("sound-back") && press(8)) return;
             if (once("tutorial") && press(4)) return;
@@ -487,8 +487,7 @@ void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {
             press(1);
             return;
         }
-        if (!options_.balance && actionsOnTop_ == 1 && done_once_["pause-sound"] == 1 &&
-            once("pause-sound-back")) {
+        if (!options_.balance && actionsOnTop_ == 1 && once("pause-sound-back")) {
             press(1);
             return;
         }
@@ -544,7 +543,7 @@ void Autoplayer::inBattle(const Sight& sight) {
         return;
     }
     // An item onto a crowd: the point with the most monsters within 200 units.
-    if (!sight.itemSlots.empty() && sight.monsters.size() >= 4 && hand_.chance(s.itemChance * 0.05)) {
+    if (!sight.itemSlots.empty() && sight.monsters.size() >= 3 && hand_.chance(s.itemChance * 0.3)) {
         const Monster* best = nullptr;
         int bestCount = 0;
         for (const Monster& m : sight.monsters) {

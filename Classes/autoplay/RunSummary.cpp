@@ -48,7 +48,8 @@ std::string RunSummary::text() const {
     add("measured frame time mean %.2f ms worst %.2f ms (%.0f frames a second)",
         frames ? frameMicrosTotal / frames / 1000.0 : 0.0, frameMicrosWorst / 1000.0,
         frameMicrosTotal > 0 ? frames / (frameMicrosTotal / 1e6) : 0.0);
-    if (firstHomeMillis >= 0) add("measured first home frame %u after %.0f ms", firstHomeFrame, firstHomeMillis);
+    if (firstHomeMillis >= 0)
+        add("measured first home frame %u after %.0f ms", firstHomeFrame, firstHomeMillis);
     std::string memory;
     for (long kib : residentAfterBattle) memory += (memory.empty() ? "" : " ") + std::to_string(kib / 1024);
     add("measured memory peak %ld MiB, after each battle (MiB): %s", peakResident / 1024,

@@ -89,7 +89,7 @@ TEST(Skill, LevelsByNameOrNumber) {
         const char* text;
         bool ok;
         int level;
-    } cases[] = {{"novice", true, 1}, {"2", true, 2}, {"skilled", true, 3}, {"4", true, 4},
+    } cases[] = {{"novice", true, 1},  {"2", true, 2},  {"skilled", true, 3}, {"4", true, 4},
                  {"Expert", false, 0}, {"5", false, 0}, {"", false, 0}};
     for (const Case& c : cases) {
         autoplay::Skill s;

@@ -12,8 +12,7 @@ std::string PlayRun::summary() const {
     std::istringstream in(output);
     std::string out;
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("AUTOPLAY: ", 0) == 0 && line.rfind("AUTOPLAY: measured", 0) != 0)
-            out += line + "\n";
+        if (line.rfind("AUTOPLAY: ", 0) == 0 && line.rfind("AUTOPLAY: measured", 0) != 0) out += line + "\n";
     return out;
 }
 
