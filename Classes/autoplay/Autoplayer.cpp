@@ -431,6 +431,14 @@ void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {
         pressBack();
         return;
     }
+    if (name == "OverView" && actionsOnTop_ == 0) battleOver_ = true;
+    // Back once on every screen the first time it shows (on the home screen Back asks to quit:
+    // that comes at the end).
+    // The shop is left with Back after its purchase.
+    if (!options_.balance && name != "HomeView" && name != "ShopView" && once("back-" + name)) {
+        pressBack();
+        return;
+    }
 
     if (name == "HomeView") {
         if (finished) {
@@ -479,7 +487,7 @@ void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {
             wait(40);
             return;
         }
-        if (!press(1)) pressBack();
+        if (once("back-ShopView") || !press(1)) pressBack();
         return;
     }
     if (name == "PauseView") {
@@ -495,7 +503,6 @@ void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {
         return;
     }
     if (name == "OverView") {
-        if (actionsOnTop_ == 0 && !battleOver_) battleOver_ = true;
         if (!options_.balance && continuesThisBattle_ == 0 && goldNow() >= kContinuePrice &&
             (summary_.continues == 0 || hand_.chance(0.3))) {
             ++continuesThisBattle_;
@@ -534,6 +541,11 @@ void Autoplayer::inBattle(const Sight& sight) {
             ++summary_.pauses;
             return;
         }
+    }
+    // Once a run: Back in the battle.
+    if (!options_.balance && frame_ - battleStart_ > 200 && once("back-battle")) {
+        pressBack();
+        return;
     }
     // Once a run: the application goes to the background and comes back.
     if (!options_.balance && frame_ - battleStart_ > 400 && once("background")) {

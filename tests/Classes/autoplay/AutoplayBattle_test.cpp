@@ -14,6 +14,12 @@ using battletest::BattleTest;
 
 class AutoplayBattle : public BattleTest {
 protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        // The battle alone: the home screen that opens at start goes.
+        std::vector<eng::Node*> open(WindowManager::getInstance()->getWindowLayer()->getChildren());
+        for (eng::Node* screen : open) screen->removeFromParent();
+    }
     // Runs frames with the player looking and acting after each.
     void play(autoplay::Autoplayer& player, int frames) {
         player.setFinger([this](const eng::ViewInputEvent& e) { view()->handleInputEvent(e); });

@@ -29,13 +29,18 @@ std::string payload(const std::string& line) {
 TEST(RecordReplay, AutoplayedRunReplaysBitForBit) {
     SKIP_WITHOUT_LAUNCHER();
     gftest::TempDir dir;
-    auto recorded = play("--autoplay --battles 1 --seed 11 --frames 360 --hash-every 20 --record " +
-                         dir.file("run.tape") + saveOf(dir, "rec"));
+    const std::string res = " --size 180x320 --resources " + gftest::quickResources(dir.file("res"));
+    auto recorded = play("--autoplay --battles 1 --skill novice --seed 11 --hash-every 20 --record " +
+                         dir.file("run.tape") + res + saveOf(dir, "rec"));
     ASSERT_EQ(recorded.status, 0) << recorded.output;
-    auto replayed = play("--replay " + dir.file("run.tape") + saveOf(dir, "rep"));
+    auto replayed = play("--replay " + dir.file("run.tape") + res + saveOf(dir, "rep"));
     ASSERT_EQ(replayed.status, 0) << replayed.output;
-    EXPECT_TRUE(replayed.says("REPLAY: 360 frames, 18 frame hashes match")) << replayed.output;
-    EXPECT_FALSE(recorded.summary().empty());
+    const int frames = gftest::figure(recorded.summary(), "frames", "frames");
+    ASSERT_GT(frames, 300) << recorded.output;
+    EXPECT_TRUE(replayed.says("REPLAY: " + std::to_string(frames) + " frames, " +
+                              std::to_string(frames / 20) + " frame hashes match"))
+        << replayed.output;
+    EXPECT_EQ(gftest::figure(recorded.summary(), "battles", "battles"), 1) << recorded.output;
     EXPECT_EQ(replayed.summary(), recorded.summary());
     EXPECT_EQ(gftest::readFile(dir.file("rep/zebplayerinfo.data")),
               gftest::readFile(dir.file("rec/zebplayerinfo.data")));

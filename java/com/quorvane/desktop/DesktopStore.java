@@ -41,6 +41,13 @@ final class DesktopStore {
     private long orderCounter;
     /** Where order times come from: the wall clock, or a session's frame clock so that a replay repeats them. */
     static volatile java.util.function.LongSupplier clock = System::currentTimeMillis;
+    /**
+     * With glyphfall.storeRedeliver=true the store behaves as stores do with purchases the game
+     * never acknowledged: it keeps every signed report ("store_reports.log") and delivers them all
+     * again when it opens, and each new one a second time. The game must credit each order once.
+     */
+    static final String REPORTS_FILE = "store_reports.log";
+    private final boolean redeliver = Boolean.getBoolean("glyphfall.storeRedeliver");
 
     DesktopStore(DesktopFiles files) {
         this.files = files;
@@ -60,6 +67,18 @@ final class DesktopStore {
     void init(String setting) {
         initialised = loadOrMakeKeys();
         if (!initialised) System.err.println("PLATFORM: store: no signing key, purchases are refused");
+        if (initialised && redeliver) redeliverKeptReports();
+    }
+
+    private void redeliverKeptReports() {
+        byte[] kept = files.read(REPORTS_FILE);
+        if (kept == null) return;
+        for (String line : new String(kept, StandardCharsets.UTF_8).split("\n")) {
+            String[] f = line.split("\t", -1);
+            if (f.length != 4) continue;
+            System.out.println("PLATFORM: store: delivering the kept report of " + f[1] + " again");
+            QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(1, f[1], f[2], f[3]));
+        }
     }
 
     boolean isInitialised() {
@@ -112,6 +131,11 @@ final class DesktopStore {
         files.appendLine("orders.log", orderId, id);
         System.out.println("PLATFORM: store: sold " + id + " (" + orderId + ")");
         QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(1, id, data, signature));
+        if (redeliver) {
+            files.appendLine(REPORTS_FILE, id, data, signature);
+            System.out.println("PLATFORM: store: delivering the report of " + id + " again");
+            QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(1, id, data, signature));
+        }
     }
 
     /** Base64 of the SHA256withRSA signature of the UTF-8 text, or null on failure. */
