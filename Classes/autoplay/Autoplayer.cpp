@@ -183,7 +183,7 @@ void Autoplayer::drawShape(int kind) {
     wait(frames + 2);
 }
 
-void Autoplayer::drag(eng::Vec2 from, eng::Vec2 to) {
+int Autoplayer::drag(eng::Vec2 from, eng::Vec2 to) {
     int frames = hand_.between(16, 28);
     queue(frame_, eng::ViewInputEvent::TOUCH_BEGIN, from);
     for (int i = 1; i <= frames; ++i) {
@@ -195,6 +195,7 @@ void Autoplayer::drag(eng::Vec2 from, eng::Vec2 to) {
     }
     queue(frame_ + static_cast<uint32_t>(frames) + 1, eng::ViewInputEvent::TOUCH_END, to);
     wait(frames + hand_.between(20, 40));
+    return frames + 1;
 }
 
 // ---- Seeing
@@ -297,6 +298,9 @@ void Autoplayer::observeBattle(const Sight& sight) {
     // Strokes whose missiles should be out by now.
     int missiles = missilesInFlight();
     for (auto it = strokes_.begin(); it != strokes_.end();) {
+        // The count just before the finger lifts, so that missiles landing during the stroke do
+        // not hide the new ones.
+        if (frame_ == it->releaseFrame) it->missilesBefore = missiles;
         if (frame_ >= it->releaseFrame + 1) {
             if (missiles > it->missilesBefore) ++summary_.strokesRecognised;
             it = strokes_.erase(it);
@@ -569,8 +573,9 @@ void Autoplayer::inBattle(const Sight& sight) {
         auto& owned = PlayerInfo::getInstance()->itemNumMap;
         auto it = owned.find(slot.tag);
         if (best && bestCount >= 3 && it != owned.end() && it->second > 0) {
-            drag(slot.at, best->at);
-            if (gallery_) gallery_->shotLater(itemName(slot.tag), 20);
+            int frames = drag(slot.at, best->at);
+            // The effect a moment after the drop.
+            if (gallery_) gallery_->shotLater(itemName(slot.tag), frames + 12);
             return;
         }
     }

@@ -77,7 +77,8 @@ private:
     void tap(eng::Vec2 gl);
     void pressBack();
     void drawShape(int kind);
-    void drag(eng::Vec2 from, eng::Vec2 to);
+    // Frames until the drop.
+    int drag(eng::Vec2 from, eng::Vec2 to);
     void wait(int frames) { waitUntil_ = frame_ + static_cast<uint32_t>(frames); }
 
     // ---- Seeing
