@@ -15,9 +15,7 @@
 #include "game/Battle.h"
 #include "game/GameConfig.h"
 #include "game/PlayerInfo.h"
-#ifdef GLYPHFALL_HAS_BATTLE
 #include "view/GameLayer.h"
-#endif
 
 namespace autoplay {
 
@@ -201,13 +199,9 @@ int Autoplayer::drag(eng::Vec2 from, eng::Vec2 to) {
 // ---- Seeing
 
 int Autoplayer::missilesInFlight() const {
-#ifdef GLYPHFALL_HAS_BATTLE
-    if (auto* layer = dynamic_cast<GameLayer*>(Battle::running()))
-        if (layer->getMissileBatch()) return static_cast<int>(layer->getMissileBatch()->getChildrenCount());
-#endif
-    Battle* battle = Battle::running();
-    eng::Node* effects = battle ? battle->getEffectLayer() : nullptr;
-    return effects ? static_cast<int>(effects->getChildrenCount()) : 0;
+    auto* layer = dynamic_cast<GameLayer*>(Battle::running());
+    eng::Node* missiles = layer ? layer->getMissileBatch() : nullptr;
+    return missiles ? static_cast<int>(missiles->getChildrenCount()) : 0;
 }
 
 void Autoplayer::endBattle() {
@@ -247,14 +241,12 @@ void Autoplayer::observeBattle(const Sight& sight) {
 
     int score = lastScore_;
     int escapedNow = 0;
-#ifdef GLYPHFALL_HAS_BATTLE
     if (auto* g = dynamic_cast<GameLayer*>(running)) {
         score = g->getScore();
         if (frame_ == battleStart_) lastLives_ = g->getLives();
         if (g->getLives() < lastLives_) escapedNow = lastLives_ - g->getLives();
         lastLives_ = g->getLives();
     }
-#endif
     if (score != lastScore_) {
         int level = GameConfig::getInstance()->getLevel(score);
         if (level != level_) {
@@ -285,9 +277,6 @@ void Autoplayer::observeBattle(const Sight& sight) {
         ++gone;
         if (t.at.y < 90) ++goneLow;
     }
-#ifndef GLYPHFALL_HAS_BATTLE
-    escapedNow = goneLow;
-#endif
     current_.escaped += escapedNow;
     current_.levelEscapes[level_] += escapedNow;
     current_.killed += std::max(0, gone - std::min(gone, goneLow));

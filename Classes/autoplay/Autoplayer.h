@@ -124,14 +124,12 @@ private:
     int lastScore_ = 0;
     int level_ = 0;
     uint32_t pauseAt_ = 0;
-    int targetSeenFor_ = 0;
     eng::Node* lastTarget_ = nullptr;
     int lastLives_ = 3;
     std::vector<PendingStroke> strokes_;
     int continuesThisBattle_ = 0;
     int gold_ = 0;
     int items_ = 0;
-    bool inShop_ = false;
     std::chrono::steady_clock::time_point lastFrameTime_{};
 };
 

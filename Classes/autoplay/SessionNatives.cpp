@@ -17,9 +17,7 @@
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/JniHelper.h"
 #include "game/GameConfig.h"
-#ifdef GLYPHFALL_HAS_BATTLE
 #include "view/GameLayer.h"
-#endif
 
 using eng::DesktopHost;
 using eng::JniHelper;
@@ -95,9 +93,7 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
         balanceRun = h.setting("balance") == "1";
     }
 
-#ifdef GLYPHFALL_HAS_BATTLE
     GameLayer::setSeedBase(static_cast<uint32_t>(host->sessionSeed()));
-#endif
     if (play) {
         autoplay::Autoplayer::Options o;
         o.seed = host->sessionSeed();
