@@ -55,7 +55,7 @@ const char* const kSheets[] = {
     "ui/monster3_1.plist", "ui/npc.plist",      "ui/shape.plist",      "ui/tx.plist",
 };
 
-class BenchSaveFolder : public oak::SaveFolderSource {
+class BenchSaveFolder final : public oak::SaveFolderSource {
 public:
     explicit BenchSaveFolder(std::string folder) : folder_(std::move(folder)) {}
     const std::string& getGameSaveFolder() const override { return folder_; }
@@ -118,13 +118,16 @@ GameLayer* buildHeavyBattle() {
 
     // 100 five-shape monsters on a grid in the upper half, walking slowly.
     std::vector<MonsterView*> monsters;
+    monsters.reserve(kMonsters);
     const int pool[] = {2, 3, 4, 5, 7, 8, 9, 10, 11};
     for (int i = 0; i < kMonsters; ++i) {
         std::vector<int> shapes;
+        shapes.reserve(5);
         for (int k = 0; k < 5; ++k) shapes.push_back(pool[(i + k * 2) % 9]);
         MonsterView* m = MonsterView::createView(4, shapes);
         if (!m) return nullptr;
-        m->setPosition(eng::Vec2(150.0f + float(i % 10) * 46.0f, 760.0f + float(i / 10) * 48.0f));
+        const int column = i % 10, row = i / 10;
+        m->setPosition(eng::Vec2(150.0f + float(column) * 46.0f, 760.0f + float(row) * 48.0f));
         battle->getObjLayer()->addChild(m);
         m->setSpeed(10);
         m->startRunDown();

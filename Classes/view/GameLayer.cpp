@@ -356,18 +356,20 @@ void GameLayer::jieguan() {
     }
 }
 
+// The base node's enter and leave handling suspend and resume the layer and every descendant
+// (updates, timers, actions) while the layer's own touch registration stays.
 void GameLayer::pauseGameAll(bool pause) {
     if (pause == paused_) return;
     paused_ = pause;
     if (!pause) {
-        eng::Node::onEnter();
+        eng::Node::onEnter();  // NOLINT(bugprone-parent-virtual-call)
         return;
     }
-    eng::Node::onExit();
+    eng::Node::onExit();  // NOLINT(bugprone-parent-virtual-call)
     if (!openScreenByName("PauseView")) {
         eng::log("GAME: the pause screen does not open; the battle goes on");
         paused_ = false;
-        eng::Node::onEnter();
+        eng::Node::onEnter();  // NOLINT(bugprone-parent-virtual-call)
     }
 }
 

@@ -200,8 +200,6 @@ void GameLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
         if (CTouchManager* touches = touchManager()) touches->onTouchEnded(touch, event);
         return;
     }
-    // The item's effect may end the battle's frame work; the layer stays for the call.
-    eng::RefPtr<GameLayer> keep(this);
     useItem(draggedItemTag_ - kItemSlotTagBase, touch->getLocation());
     dropDraggedItem();
 }

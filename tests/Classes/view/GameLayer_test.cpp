@@ -1,6 +1,9 @@
 // Whole battles on the started game: opened from the scene file, driven by frames of the manual
 // clock and by one finger through the touch dispatcher.
 
+#include <json/reader.h>
+#include <json/writer.h>
+
 #include <map>
 #include <set>
 
@@ -153,6 +156,39 @@ TEST_F(BattleTest, WavesGiveEachTypeItsRowOfShapes) {
             EXPECT_GE(m->getPositionX(), 150);
             EXPECT_LT(m->getPositionX(), 720 - 150);
         }
+    }
+}
+
+// The level follows the score at every wave: with "SCORE" [100, 300], kills that take the score from
+// 90 to 110 make the next wave a level-1 wave (its cool time, 4 s).
+TEST_F(BattleTest, TheLevelOfEachWaveFollowsTheScore) {
+    Json::Value doc;
+    ASSERT_TRUE(Json::Reader().parse(configFor(2, 1, 5, 300, 0, "[100, 300]", 3), doc));
+    doc["COOL_TIME"] = Json::arrayValue;
+    for (double t : {5.0, 4.0, 3.0}) doc["COOL_TIME"].append(t);
+    useConfig(Json::FastWriter().write(doc));
+    GameLayer* battle = startBattle();
+    battle->unscheduleUpdate();
+    // Types 0, 1 and 2 (10, 15 and 20 points) die at once and score in the same call.
+    auto kill = [&](int type) {
+        eng::RefPtr<MonsterView> m(MonsterView::createView(type, {3}));
+        m->descHp(9999, MonsterView::kHitAll, 0);
+    };
+    struct Step {
+        int killType, kills;
+        int score, level;
+        float coolTime;
+    };
+    const Step steps[] = {
+        {0, 0, 0, 0, 5},   {2, 4, 80, 0, 5},  {0, 1, 90, 0, 5},   {2, 1, 110, 1, 4},
+        {2, 9, 290, 1, 4}, {0, 1, 300, 2, 3}, {1, 10, 450, 2, 3},
+    };
+    for (const Step& step : steps) {
+        for (int k = 0; k < step.kills; ++k) kill(step.killType);
+        EXPECT_EQ(battle->getScore(), step.score);
+        EXPECT_EQ(battle->getLevel(), step.level) << step.score;
+        battle->createNewMonster();
+        EXPECT_FLOAT_EQ(battle->getSpawnTimer(), step.coolTime) << step.score;
     }
 }
 
