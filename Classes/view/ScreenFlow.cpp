@@ -9,12 +9,7 @@
 #include "view/HomeView.h"
 #include "view/ShopView.h"
 
-// The battle layer's interface is in place before its implementation; until the implementation is
-// part of the build a battle cannot be resumed from here (there is none to resume).
-#if __has_include("view/GameLayer.cpp")
 #include "view/GameLayer.h"
-#define GF_HAVE_GAME_LAYER 1
-#endif
 
 namespace screenflow {
 namespace {
@@ -64,12 +59,10 @@ CustomerLayer* openHomeView() {
 }
 
 void resumeBattle() {
-#ifdef GF_HAVE_GAME_LAYER
     auto* battle = dynamic_cast<GameLayer*>(Battle::running());
     if (!battle) return;
     eng::RefPtr<eng::Layer> keep(battle->getLayer());
     battle->pauseGameAll(false);
-#endif
 }
 
 void leaveBattle() {

@@ -19,6 +19,7 @@
 #include "ui/CustomerLayer.h"
 #include "ui/WindowManager.h"
 #include "view/BuyItemView.h"
+#include "view/GameLayer.h"
 #include "view/HomeView.h"
 #include "view/OverView.h"
 #include "view/PauseView.h"
@@ -52,7 +53,7 @@ protected:
         screenflow::setOpener(name, [](int) -> CustomerLayer* { return nullptr; });
     }
     // The open screens from the bottom: "HomeView", "BuyItemView:<continue mode>",
-    // "ShopView:<return target>", "OverView", "PauseView", "TutoView".
+    // "ShopView:<return target>", "OverView", "PauseView", "TutoView", "GameLayer".
     std::vector<std::string> screenNames() const {
         std::vector<std::string> names;
         for (eng::Node* s : screens()) {
@@ -68,6 +69,8 @@ protected:
                 names.push_back("PauseView");
             else if (dynamic_cast<TutoView*>(s))
                 names.push_back("TutoView");
+            else if (dynamic_cast<GameLayer*>(s))
+                names.push_back("GameLayer");
             else
                 names.push_back("?");
         }
