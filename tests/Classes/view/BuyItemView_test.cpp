@@ -49,6 +49,13 @@ TEST_F(BuyItemViewTest, LoadsBindsAndShowsTheItemsAndTheGold) {
         EXPECT_EQ(picture->getTexture(),
                   eng::TextureCache::getInstance()->addImage("ui/ui0" + std::to_string(14 + item) + ".png"));
     }
+    // The control selector is known and does nothing; other names are not this screen's.
+    eng::ControlHandler control = view->onResolveControlSelector(view, "onControllBtnClick");
+    ASSERT_TRUE(control);
+    control(view, 0);
+    EXPECT_FALSE(view->onResolveControlSelector(view, "other"));
+    EXPECT_FALSE(view->onResolveMenuItemSelector(view, "onMenuItemAClicked"));
+    EXPECT_FALSE(view->onResolveMenuItemSelector(nullptr, "onMenuItemClicked"));
     EXPECT_EQ(BuyItemView::itemPrice(0), 0);
     EXPECT_EQ(BuyItemView::itemPrice(4), 0);
 }

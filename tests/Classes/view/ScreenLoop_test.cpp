@@ -142,4 +142,28 @@ TEST_F(ScreenLoopTest, HomePurchaseBattleGameOverContinueGameOverHome) {
     EXPECT_EQ(saved->maxScore, best);
 }
 
+// The Back key as the player presses it, through the main layer and the game controller.
+TEST_F(ScreenLoopTest, BackClosesTheShopAndDoesNothingOnThePurchaseScreen) {
+    HomeView* home = top<HomeView>();
+    ASSERT_NE(home, nullptr);
+    press(home, HomeView::kTagShop);
+    ShopView* shop = top<ShopView>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getReturnTarget(), ShopView::kReturnHome);
+    advanceSeconds(0.5);
+    pressBack();
+    advanceSeconds(0.5);
+    ASSERT_EQ(screens().size(), 1u);
+    ASSERT_NE(top<HomeView>(), nullptr);
+
+    press(top<HomeView>(), HomeView::kTagPlay);
+    BuyItemView* purchase = top<BuyItemView>();
+    ASSERT_NE(purchase, nullptr);
+    advanceSeconds(0.5);
+    pressBack();
+    advanceSeconds(0.5);
+    EXPECT_EQ(screens(), std::vector<eng::Node*>{purchase});
+    EXPECT_EQ(purchase->getPosition(), eng::Vec2(0, 0));
+}
+
 }  // namespace
