@@ -92,8 +92,10 @@ bool DesktopHost::open(const HostOptions& options) {
 DesktopHost::FrameResult DesktopHost::frame() {
     if (!view_ || quitRequested_) return FRAME_QUIT;
     auto* window = dynamic_cast<SdlGLView*>(view_.get());
+    if (session_) sessionBeforeFrame();
     if (recreatePending_) {
         recreatePending_ = false;
+        if (session_) sessionContextLost();
         bool ok = window ? window->recreateContext()
                          : static_cast<OffscreenGLView*>(view_.get())->recreateContext();
         if (!ok) {
@@ -105,6 +107,7 @@ DesktopHost::FrameResult DesktopHost::frame() {
     }
 
     view_->pollEvents();
+    if (session_) sessionFeedInput();
     if (window && window->shouldClose()) return FRAME_QUIT;
     if (window && !screenshotPath_.empty()) window->requestScreenshot(screenshotPath_);
     Director::getInstance()->mainLoop();
@@ -116,6 +119,7 @@ DesktopHost::FrameResult DesktopHost::frame() {
             log("HOST: cannot write the screenshot %s", screenshotPath_.c_str());
     }
     screenshotPath_.clear();
+    if (session_) sessionAfterFrame();
 
     // A window keeps to the frame interval (vertical sync may already have waited).
     if (window) {
@@ -126,6 +130,11 @@ DesktopHost::FrameResult DesktopHost::frame() {
         lastFrameMicros_ = nowMicros();
     }
     return quitRequested_ ? FRAME_QUIT : FRAME_OK;
+}
+
+void DesktopHost::recreateContext() {
+    // A replay loses the context where the recording did, and nowhere else.
+    if (!isReplaying()) recreatePending_ = true;
 }
 
 void DesktopHost::close() {
