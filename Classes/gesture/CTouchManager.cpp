@@ -10,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 
 using FingerRecognizer::GestureMatch;
-using FingerRecognizer::Point2D;
 
 namespace {
 

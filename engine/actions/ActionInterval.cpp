@@ -32,6 +32,7 @@ std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& i
 
 std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in) {
     std::vector<FiniteTimeAction*> out;
+    out.reserve(in.size());
     for (auto* a : in) out.push_back(static_cast<FiniteTimeAction*>(a->clone()));
     return out;
 }

@@ -66,7 +66,7 @@ public:
     ~RefPtr() {
         if (p_) p_->release();
     }
-    RefPtr& operator=(const RefPtr& o) {
+    RefPtr& operator=(const RefPtr& o) {  // NOLINT(bugprone-unhandled-self-assignment): reset retains first
         reset(o.p_);
         return *this;
     }
