@@ -34,9 +34,7 @@ SceneFileReader::SceneFileReader(NodeLoaderLibrary* library, SceneFileMemberAssi
     : library_(library ? library : NodeLoaderLibrary::getInstance()),
       assigner_(assigner),
       resolver_(resolver),
-      listener_(listener) {
-    library_->retain();
-}
+      listener_(listener) {}
 
 SceneFileReader* SceneFileReader::create(NodeLoaderLibrary* library) {
     auto* reader = new SceneFileReader(library);
@@ -44,9 +42,7 @@ SceneFileReader* SceneFileReader::create(NodeLoaderLibrary* library) {
     return reader;
 }
 
-SceneFileReader::~SceneFileReader() {
-    library_->release();
-}
+SceneFileReader::~SceneFileReader() = default;
 
 void SceneFileReader::warn(const char* format, ...) {
     va_list args;
