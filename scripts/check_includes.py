@@ -94,6 +94,9 @@ def main():
                 folder = folder_of(rel, game_folders)
                 if folder is None:
                     continue
+                # A suite folder without a rule of its own takes its parent's (tests/tools/<tool>).
+                while folder not in rules and folder.startswith("tests/") and folder.count("/") > 1:
+                    folder = folder.rsplit("/", 1)[0]
                 if folder not in rules:
                     print(f"{rel}: folder {folder} has no rule in the build (declare its library)")
                     failures += 1
