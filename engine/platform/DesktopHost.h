@@ -4,6 +4,7 @@
 // re-creates the GL context on request. The Java launcher drives it through the natives of
 // com.quorvane.desktop.DesktopHost; C++ tools may drive it directly. Game-loop thread only.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,7 +104,7 @@ private:
     RefPtr<GLView> view_;
     bool headless_ = false;
     bool recreatePending_ = false;
-    volatile bool quitRequested_ = false;
+    std::atomic<bool> quitRequested_{false};
     std::string screenshotPath_;
     long long lastFrameMicros_ = 0;
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -50,6 +51,16 @@ public:
     virtual void pollEvents() = 0;
     // Releases the surface; the view can no longer draw.
     virtual void end() = 0;
+
+    // ---- What the desktop host asks of any view (defaults: the view cannot)
+    // Drops the GL context and makes a new, empty one, as a phone does when it loses the context;
+    // the renderer entry must then rebuild the GL objects. False (logged) when none can be made.
+    virtual bool recreateContext() { return false; }
+    // Writes the next presented frame as a PNG file. False when the view does not: the host then
+    // reads the frame back itself after drawing.
+    virtual bool requestScreenshot(const std::string& path) { return false; }
+    // True once the user asked to close the view (a window's close button).
+    virtual bool shouldClose() const { return false; }
 
     // ---- Sizes and the resolution policy
     virtual void setFrameSize(float width, float height);

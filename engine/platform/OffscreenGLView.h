@@ -28,7 +28,7 @@ public:
 
     // Drops the GL context and makes a new one, as a phone does when the application returns
     // from the background, then rebuilds the renderer's GL objects, programs and textures.
-    bool recreateContext();
+    bool recreateContext() override;
 
     // The whole surface, rows from the top, RGBA with premultiplied alpha.
     Image* readPixels();

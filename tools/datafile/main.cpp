@@ -92,8 +92,7 @@ Verdict inspect(const std::vector<unsigned char>& bytes, const std::string& key)
     oak::xxteaKeyWords(reinterpret_cast<const unsigned char*>(key.data()), uint32_t(key.size()), k);
     oak::xxteaDecryptWords(w.data(), w.size(), k);
     v.claimed = w.back();
-    uint32_t k4 = uint32_t(4 * v.words);
-    v.accepted = v.claimed >= k4 - 7 && v.claimed <= k4 - 4;
+    v.accepted = oak::xxteaAcceptsLength(v.claimed, v.words);
     return v;
 }
 
