@@ -11,6 +11,12 @@ if(GLYPHFALL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library for coverage, not only each fuzz target's own file, so
+# that libFuzzer sees the parsers it drives. Only the fuzz targets link libFuzzer itself.
+if(GLYPHFALL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # gf_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (not recursive).
 # A folder without sources yet becomes an interface library, so dependents link either way.
 function(gf_module name dir)
