@@ -25,7 +25,10 @@ public final class DesktopLauncher {
         "                            $XDG_DATA_HOME/glyphfall or ~/.local/share/glyphfall)",
         "  --resources DIR           the packaged resources",
         "  --recreate-context-at N   lose and re-create the GL context at frame N",
-        "  --demo                    run the engine's demo scene instead of the game");
+        "  --demo                    run the engine's demo scene instead of the game",
+        "  -h, --help                this text",
+        "  --version                 the game's version",
+        "Exit codes: 0 done, 1 failed, 2 usage error.");
 
     static final class Options {
         Boolean headless;
@@ -61,6 +64,10 @@ public final class DesktopLauncher {
                 case "--recreate-context-at" -> o.recreateAt = positive(value(args, ++i, a), a);
                 case "-h", "--help" -> {
                     System.out.println(USAGE);
+                    System.exit(0);
+                }
+                case "--version" -> {
+                    System.out.println("glyphfall-play " + System.getProperty("glyphfall.version", "(unknown)"));
                     System.exit(0);
                 }
                 default -> throw new IllegalArgumentException("unknown option " + a);
