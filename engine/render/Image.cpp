@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/core/core.h"
 
@@ -17,6 +18,24 @@ namespace {
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// An SDL stream that collects what is written into a byte vector.
+size_t appendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), p, p + size * count);
+    return count;
+}
+Sint64 vectorSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 vectorSeek(SDL_RWops* rw, Sint64, int) {
+    return vectorSize(rw);
+}
+int closeVectorStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
 }
 
 bool endsWith(const std::string& s, const char* suffix) {
@@ -164,11 +183,26 @@ bool Image::saveToFile(const std::string& path) const {
         pixels.data(), width_, height_, hasAlpha_ ? 32 : 24, width_ * getBytesPerPixel(),
         hasAlpha_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!surface) return false;
-    Format f = formatForName(path);
-    int rc = f == Format::JPG ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory, then written through the one atomic-write routine.
+    std::vector<unsigned char> encoded;
+    SDL_RWops* rw = SDL_AllocRW();
+    int rc = -1;
+    if (rw) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &encoded;
+        rw->write = appendToVector;
+        rw->size = vectorSize;
+        rw->seek = vectorSeek;
+        rw->close = closeVectorStream;
+        rc = formatForName(path) == Format::JPG ? IMG_SaveJPG_RW(surface, rw, 1, 90)
+                                                : IMG_SavePNG_RW(surface, rw, 1);
+    }
     SDL_FreeSurface(surface);
-    if (rc != 0) log("IMAGE: %s: cannot write: %s", path.c_str(), IMG_GetError());
-    return rc == 0;
+    if (rc != 0) {
+        log("IMAGE: %s: cannot encode: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return writeFileAtomically(path, encoded.data(), encoded.size());
 }
 
 }  // namespace eng
