@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/base/base.h"
 #include "engine/io/zip.h"
 #include "engine/render/Image.h"
 #include "movieclip/MOXMovieClipStage.h"
@@ -577,8 +578,14 @@ bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uin
 
 bool decodesAsImage(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.empty()) return false;
-    eng::RefPtr<eng::Image> image = eng::Image::create();
-    return image && image->initWithImageData(bytes.data(), bytes.size(), eng::Image::formatForName(name));
+    bool ok;
+    {
+        eng::RefPtr<eng::Image> image = eng::Image::create();
+        ok = image && image->initWithImageData(bytes.data(), bytes.size(), eng::Image::formatForName(name));
+    }
+    // A tool has no frame loop to drain the pool that create() put the picture in.
+    eng::AutoreleasePool::getInstance()->drain();
+    return ok;
 }
 
 bool pngSize(const std::vector<uint8_t>& png, int* width, int* height) {

@@ -12,6 +12,7 @@
 #include "AnimationDesc.h"
 #include "AnimationJson.h"
 #include "Classes/movieclip/MovieClipFixtures.h"
+#include "engine/base/base.h"
 #include "engine/render/Image.h"
 #include "support/TempDir.h"
 #include "tools/ToolRun.h"
@@ -35,6 +36,8 @@ std::vector<uint8_t> picture(int w, int h) {
     std::vector<uint8_t> px(size_t(w) * h * 4, 200);
     EXPECT_TRUE(image->initWithRawData(px.data(), w, h));
     EXPECT_TRUE(image->saveToFile(dir.file("p.png")));
+    image = nullptr;
+    eng::AutoreleasePool::getInstance()->drain();
     std::vector<uint8_t> png;
     EXPECT_TRUE(moxtool::readFile(dir.file("p.png"), &png));
     return png;
