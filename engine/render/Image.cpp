@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/core/core.h"
+#include "engine/render/ImageHeader.h"
 
 namespace eng {
 
@@ -38,6 +41,9 @@ int closeVectorStream(SDL_RWops* rw) {
     return 0;
 }
 
+std::atomic<long long> maxSide{Image::Limits().maxSide};
+std::atomic<long long> maxPixels{Image::Limits().maxPixels};
+
 bool endsWith(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -49,6 +55,18 @@ Image* Image::create() {
     auto* image = new Image();
     image->autorelease();
     return image;
+}
+
+void Image::setLimits(const Limits& limits) {
+    maxSide = limits.maxSide;
+    maxPixels = limits.maxPixels;
+}
+
+Image::Limits Image::getLimits() {
+    Limits limits;
+    limits.maxSide = maxSide;
+    limits.maxPixels = maxPixels;
+    return limits;
 }
 
 Image::Format Image::formatForName(const std::string& name) {
@@ -73,15 +91,31 @@ bool Image::initWithImageFile(const std::string& path) {
         return false;
     }
     // Detection first: files are often named after a format they are not in.
-    if (initWithImageData(bytes.data(), bytes.size())) return true;
-    log("IMAGE: %s: cannot decode", path.c_str());
-    return false;
+    Decode result = decode(bytes.data(), bytes.size(), Format::UNKNOWN, path);
+    if (result == Decode::FAILED) log("IMAGE: %s: cannot decode", path.c_str());
+    return result == Decode::OK;
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length, Format format) {
-    if (!data || length == 0) return false;
+    return decode(data, length, format, "") == Decode::OK;
+}
+
+Image::Decode Image::decode(const unsigned char* data, size_t length, Format format,
+                            const std::string& name) {
+    if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return Decode::FAILED;
+    ImageHeader header;
+    if (!readImageHeader(data, length, header)) return Decode::FAILED;
+    const Limits limits = getLimits();
+    if (header.width <= 0 || header.height <= 0 || header.width > limits.maxSide ||
+        header.height > limits.maxSide || header.width * header.height > limits.maxPixels) {
+        log("IMAGE: %s%s%s picture of %lldx%lld pixels is beyond the limit (%lld a side, %lld in all); not "
+            "decoded",
+            name.c_str(), name.empty() ? "" : ": ", header.format, header.width, header.height,
+            limits.maxSide, limits.maxPixels);
+        return Decode::REFUSED;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
-    if (!rw) return false;
+    if (!rw) return Decode::FAILED;
     // A named format takes only data of that format (SDL_image itself would detect any).
     bool matches = true;
     switch (format) {
@@ -102,7 +136,14 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
     }
     SDL_Surface* surface = matches ? IMG_Load_RW(rw, 0) : nullptr;
     SDL_RWclose(rw);
-    if (!surface) return false;
+    if (!surface) return Decode::FAILED;
+    // A decoder that disagrees with the header it was checked by.
+    if (surface->w != header.width || surface->h != header.height) {
+        log("IMAGE: %s%s%s header says %lldx%lld, decoded %dx%d; refused", name.c_str(),
+            name.empty() ? "" : ": ", header.format, header.width, header.height, surface->w, surface->h);
+        SDL_FreeSurface(surface);
+        return Decode::REFUSED;
+    }
 
     bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || surface->format->palette ||
                  SDL_GetColorKey(surface, nullptr) == 0;
@@ -116,7 +157,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
     Uint32 target = alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, target, 0);
     SDL_FreeSurface(surface);
-    if (!converted) return false;
+    if (!converted) return Decode::FAILED;
 
     width_ = converted->w;
     height_ = converted->h;
@@ -131,7 +172,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
                     static_cast<size_t>(width_) * bpp);
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
-    return true;
+    return Decode::OK;
 }
 
 bool Image::initWithRawData(const unsigned char* data, int width, int height, bool hasAlpha,

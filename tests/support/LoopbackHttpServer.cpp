@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <zlib.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -49,6 +51,29 @@ std::string response(int code, const char* reason, const std::string& body) {
 }
 
 }  // namespace
+
+std::string LoopbackHttpServer::gzipBomb() {
+    static const std::string bomb = [] {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        std::string zeros(1 << 20, '\0'), out;
+        char buf[1 << 16];
+        for (size_t mb = 0; mb < kGzipBombBytes >> 20; ++mb) {
+            z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+            z.avail_in = static_cast<uInt>(zeros.size());
+            const bool last = mb + 1 == kGzipBombBytes >> 20;
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(buf);
+                z.avail_out = sizeof buf;
+                deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+                out.append(buf, sizeof buf - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        return out;
+    }();
+    return bomb;
+}
 
 LoopbackHttpServer::LoopbackHttpServer() {
     listenFd_ = bindLoopback(&port_);
@@ -145,6 +170,18 @@ void LoopbackHttpServer::serve(int fd) {
             std::string headers = head.substr(head.find("\r\n") + 2);
             out = response(200, "OK",
                            method + "\n" + headers + "\n\n" + in.substr(headerEnd + 4, contentLength));
+        } else if (route == "/endless") {
+            // A body without an end: zeros until the client goes or the server stops.
+            std::string chunk(64 * 1024, '\0');
+            if (sendAll(
+                    fd,
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
+                while (!stopping_ && sendAll(fd, chunk)) {
+                }
+        } else if (route == "/gzip-bomb") {
+            const std::string body = gzipBomb();
+            out = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" + body;
         } else if (route == "/slow") {
             while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } else {

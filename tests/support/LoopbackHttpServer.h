@@ -4,9 +4,11 @@
 //
 // Routes: "/ok" 200 "hello"; "/missing" 404; "/binary" 200 with every byte value 0..255 repeated
 // (65 536 bytes); "/echo" 200 with "<method>\n<header lines>\n\n<body>"; "/slow" never answers until
-// the server stops. Anything else is 404.
+// the server stops; "/endless" 200 with a body that never ends; "/gzip-bomb" 200, gzip-encoded, a small
+// body that expands to kGzipBombBytes. Anything else is 404.
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +33,8 @@ public:
     static int closedPort();
 
     static std::string binaryBody();
+    static constexpr size_t kGzipBombBytes = 64u << 20;
+    static std::string gzipBomb();
 
 private:
     void acceptLoop();

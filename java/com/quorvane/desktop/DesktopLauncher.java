@@ -3,6 +3,8 @@ package com.quorvane.desktop;
 import com.quorvane.QuorvaneJniHelper;
 import com.quorvane.QuorvaneRenderer;
 import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
@@ -80,7 +82,32 @@ public final class DesktopLauncher {
         if (o.frames < 0 && o.headless) o.frames = 240;
         if (o.screenshots == null && o.headless) o.screenshots = System.getProperty("glyphfall.defaultScreenshots");
         if (o.saveDir == null) o.saveDir = defaultSaveDir();
+        // Made absolute here: the game reads relative names against the resources, not this folder.
+        o.saveDir = absolute(o.saveDir);
+        o.resources = absolute(o.resources);
+        o.screenshots = absolute(o.screenshots);
         return o;
+    }
+
+    static String absolute(String path) {
+        if (path == null || path.isEmpty()) return path;
+        return Paths.get(path).toAbsolutePath().normalize().toString();
+    }
+
+    /** Why the folders cannot be used, or null when they can. */
+    static String checkFolders(Options o) {
+        if (!o.resources.isEmpty() && !Files.isDirectory(Paths.get(o.resources)))
+            return "no resource folder at " + o.resources;
+        if (o.screenshots != null) {
+            Path shots = Paths.get(o.screenshots);
+            try {
+                Files.createDirectories(shots);
+            } catch (IOException | RuntimeException e) {
+                return "cannot make the screenshot folder " + o.screenshots + ": " + e.getMessage();
+            }
+            if (!Files.isWritable(shots)) return "cannot write into the screenshot folder " + o.screenshots;
+        }
+        return null;
     }
 
     static String defaultSaveDir() {
@@ -130,6 +157,12 @@ public final class DesktopLauncher {
             System.exit(2);
             return;
         }
+        String folders = checkFolders(o);
+        if (folders != null) {
+            System.err.println("glyphfall-play: " + folders);
+            System.exit(1);
+            return;
+        }
         System.loadLibrary("glyphfall");
         new File(o.saveDir).mkdirs();
         // The platform keeps its files (store key, game service, logs) in the game's save folder.
@@ -138,7 +171,6 @@ public final class DesktopLauncher {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);
         }
-        if (o.screenshots != null) new File(o.screenshots).mkdirs();
         initRenderer(o, DesktopHost.nativeSurfaceWidth(), DesktopHost.nativeSurfaceHeight());
 
         int frame = 0;

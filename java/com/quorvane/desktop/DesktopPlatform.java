@@ -238,6 +238,8 @@ public class DesktopPlatform implements QuorvanePlatform {
 
     @Override
     public void onPlayerLoginSucc(String playerId) {
+        // The game logs in without a player name on the desktop: nothing worth a line.
+        if (playerId == null || playerId.isEmpty()) return;
         say("player '" + playerId + "' logged in");
     }
 
