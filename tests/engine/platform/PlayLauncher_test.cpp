@@ -39,7 +39,6 @@ TEST(GlyphfallPlay, RunsHeadlessAndWritesScreenshots) {
 // Without a sound device (no audio driver forced, as the tests otherwise do) the start says so
 // once, without the sound library's own lines, and logs no login without a player.
 TEST(GlyphfallPlay, ANormalStartPrintsNothingAlarming) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     std::string output;
     int status = run("env -u SDL_AUDIODRIVER " + std::string(GLYPHFALL_BINARY_DIR) +
@@ -82,7 +81,6 @@ TEST(GlyphfallPlay, HelpAndVersionGoToStandardOutput) {
 // Relative folders are the working folder's, on every run: the settings of the first run are read
 // back by the second, and the resources are found.
 TEST(GlyphfallPlay, RelativeFoldersAreTakenFromTheWorkingFolder) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     const std::string resources =
         std::filesystem::relative(std::string(GLYPHFALL_BINARY_DIR) + "/resources", dir.path()).string();
@@ -104,7 +102,6 @@ TEST(GlyphfallPlay, RelativeFoldersAreTakenFromTheWorkingFolder) {
 }
 
 TEST(GlyphfallPlay, AMissingResourceFolderOrAnUnusableScreenshotFolderIsAClearError) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     gftest::writeFile(dir.file("plain-file"), "x");
     std::filesystem::create_directory(dir.file("read-only"));
