@@ -39,9 +39,9 @@ bool plainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-bool fail(const std::string& message) {
+int fail(const std::string& message) {
     gftool::report(message);
-    return false;
+    return gftool::kFailed;
 }
 
 struct DumpArgs {
@@ -52,7 +52,7 @@ int dump(const DumpArgs& args) {
     std::vector<uint8_t> ani, png, input;
     std::string error;
     bool zip = endsWith(args.file, ".zip");
-    if (!gftool::readInput(args.file, &input, &error)) return fail(error), gftool::kFailed;
+    if (!gftool::readInput(args.file, &input, &error)) return fail(error);
     if (args.file == "-") zip = looksLikeZip(input);
     if (zip) {
         // The zip reader takes a path; standard input goes to a private file for it.
@@ -60,17 +60,17 @@ int dump(const DumpArgs& args) {
         std::string path = args.file;
         if (args.file == "-") {
             copy = std::make_unique<gftool::TemporaryFile>(input, ".zip");
-            if (copy->path().empty()) return fail(copy->error()), gftool::kFailed;
+            if (copy->path().empty()) return fail(copy->error());
             path = copy->path();
         }
         if (!moxtool::readZip(path, &ani, &png, &error))
-            return fail(args.file == "-" ? "standard input: " + error : error), gftool::kFailed;
+            return fail(args.file == "-" ? "standard input: " + error : error);
     } else {
         ani = std::move(input);
     }
     const std::string name = args.file == "-" ? "standard input" : args.file;
     moxtool::Animation a;
-    if (!moxtool::readAnimation(ani, name, &a, &error)) return fail(error), gftool::kFailed;
+    if (!moxtool::readAnimation(ani, name, &a, &error)) return fail(error);
     if (zip) {
         a.hasTexture = true;
         a.textureName = "texture.png";
@@ -88,14 +88,12 @@ int dump(const DumpArgs& args) {
         for (const moxtool::File* f : files) {
             if (!plainName(f->name))
                 return fail("embedded file name " + moxtool::jsonQuoted(f->name) +
-                            " is not a plain file name; nothing more is extracted"),
-                       gftool::kFailed;
-            if (!gftool::writeOutput(args.extract + "/" + f->name, f->bytes, &error))
-                return fail(error), gftool::kFailed;
+                            " is not a plain file name; nothing more is extracted");
+            if (!gftool::writeOutput(args.extract + "/" + f->name, f->bytes, &error)) return fail(error);
         }
     }
     const std::string text = moxtool::toJsonText(a, zip ? "zip" : nullptr);
-    if (!gftool::writeOutput("-", text, &error)) return fail(error), gftool::kFailed;
+    if (!gftool::writeOutput("-", text, &error)) return fail(error);
     return gftool::kOk;
 }
 
@@ -108,20 +106,18 @@ struct BuildArgs {
 int build(const BuildArgs& args) {
     std::vector<uint8_t> text;
     std::string error;
-    if (!gftool::readInput(args.json, &text, &error)) return fail(error), gftool::kFailed;
+    if (!gftool::readInput(args.json, &text, &error)) return fail(error);
     Json::Value doc;
     std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
     const char* begin = reinterpret_cast<const char*>(text.data());
-    if (!reader->parse(begin, begin + text.size(), &doc, &error))
-        return fail(args.json + ": " + error), gftool::kFailed;
+    if (!reader->parse(begin, begin + text.size(), &doc, &error)) return fail(args.json + ": " + error);
     moxtool::Animation a;
     if (!moxtool::fromJson(doc, args.json == "-" ? "." : dirOf(args.json), &a, &error))
-        return fail(args.json + ": " + error), gftool::kFailed;
+        return fail(args.json + ": " + error);
     if (args.version >= 0) a.version = args.version;
     if (args.version == 0) a.frameRate = 24;
     std::vector<uint8_t> pngBytes;
-    if (!args.png.empty() && !gftool::readInput(args.png, &pngBytes, &error))
-        return fail(error), gftool::kFailed;
+    if (!args.png.empty() && !gftool::readInput(args.png, &pngBytes, &error)) return fail(error);
     // A zip carries the atlas as its own entry; a file of version 2 or more embeds it.
     if (!args.zip && a.version >= 2 && !pngBytes.empty()) {
         a.hasTexture = true;
@@ -134,13 +130,13 @@ int build(const BuildArgs& args) {
         }
     }
     std::vector<uint8_t> bytes;
-    if (!moxtool::writeAnimation(a, &bytes, &error)) return fail(args.json + ": " + error), gftool::kFailed;
+    if (!moxtool::writeAnimation(a, &bytes, &error)) return fail(args.json + ": " + error);
     if (args.zip) {
         std::vector<uint8_t> container;
-        if (!moxtool::zipBytes(bytes, pngBytes, &container, &error)) return fail(error), gftool::kFailed;
+        if (!moxtool::zipBytes(bytes, pngBytes, &container, &error)) return fail(error);
         bytes.swap(container);
     }
-    if (!gftool::writeOutput(args.out, bytes, &error)) return fail(error), gftool::kFailed;
+    if (!gftool::writeOutput(args.out, bytes, &error)) return fail(error);
     return gftool::kOk;
 }
 
@@ -168,19 +164,19 @@ int render(moxtool::RenderOptions opt, const std::string& size) {
     std::string error;
     if (opt.file == "-") {
         std::vector<uint8_t> bytes;
-        if (!gftool::readInput("-", &bytes, &error)) return fail(error), gftool::kFailed;
+        if (!gftool::readInput("-", &bytes, &error)) return fail(error);
         input = std::make_unique<gftool::TemporaryFile>(bytes, looksLikeZip(bytes) ? ".zip" : ".ani");
-        if (input->path().empty()) return fail(input->error()), gftool::kFailed;
+        if (input->path().empty()) return fail(input->error());
         opt.file = input->path();
     }
     if (opt.texture == "-") {
         std::vector<uint8_t> bytes;
-        if (!gftool::readInput("-", &bytes, &error)) return fail(error), gftool::kFailed;
+        if (!gftool::readInput("-", &bytes, &error)) return fail(error);
         texture = std::make_unique<gftool::TemporaryFile>(bytes, ".png");
-        if (texture->path().empty()) return fail(texture->error()), gftool::kFailed;
+        if (texture->path().empty()) return fail(texture->error());
         opt.texture = texture->path();
     }
-    if (!moxtool::renderClip(opt, &error)) return fail(error), gftool::kFailed;
+    if (!moxtool::renderClip(opt, &error)) return fail(error);
     return gftool::kOk;
 }
 
