@@ -59,6 +59,12 @@ function(gf_engine_module m)
   gf_rule(engine/${m} ${folders})
 endfunction()
 
+# The fuzz build instruments every library for coverage, not only each fuzz target's own file, so
+# that libFuzzer sees the parsers it drives. Only the fuzz targets link libFuzzer itself.
+if(GLYPHFALL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # gf_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (not recursive).
 # A folder without sources yet becomes an interface library, so dependents link either way.
 # DEPS are game libraries (gf_storage, ...) or `engine`.

@@ -3,6 +3,10 @@
 # the include boundaries and clang-tidy (dev), and runs every suite in both.
 # Usage: scripts/test.sh [dev|asan]   (default: both)
 set -euo pipefail
+case "${1:-}" in
+  -h | --help) echo "usage: scripts/test.sh [dev|asan]...   build and test these presets (default: dev asan)"; exit 0 ;;
+  -*) echo "test.sh: unknown option $1 (usage: scripts/test.sh [dev|asan]...)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 

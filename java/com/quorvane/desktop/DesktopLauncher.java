@@ -33,6 +33,8 @@ public final class DesktopLauncher {
         "  --config-server URL       the configuration server of the home screen's test button,",
         "                            \"http://host:port\" (kept as a setting; \"\" clears it)",
         "  --demo                    run the engine's demo scene instead of the game",
+        "  -h, --help                this text",
+        "  --version                 the game's version",
         PlaySession.USAGE);
 
     static final class Options {
@@ -73,6 +75,10 @@ public final class DesktopLauncher {
                 case "--config-server" -> o.configServer = value(args, ++i, a);
                 case "-h", "--help" -> {
                     System.out.println(USAGE);
+                    System.exit(0);
+                }
+                case "--version" -> {
+                    System.out.println("glyphfall-play " + System.getProperty("glyphfall.version", "(unknown)"));
                     System.exit(0);
                 }
                 default -> {
