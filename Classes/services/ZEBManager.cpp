@@ -52,7 +52,6 @@ void ZEBManager::setGameSaveFolder(const std::string& folder) {
 }
 
 void ZEBManager::reset() {
-    if (productInfoList_) productInfoList_->release();
     productInfoList_ = nullptr;
     gameSaveFolder_.clear();
     oak::setSaveFolderSource(this);
@@ -70,9 +69,7 @@ void ZEBManager::onGameStart() {
     eng::removeStaleTemporaryFiles(gameSaveFolder_ + "/var");
     if (!quorvane_SaveFile("var/.nomedia", "", 0)) eng::log("ZEB: cannot write var/.nomedia");
 
-    if (productInfoList_) productInfoList_->release();
     productInfoList_ = eng::Array::createWithCapacity(static_cast<size_t>(IAP_NUM));
-    productInfoList_->retain();
     for (int i = 0; i < IAP_NUM; ++i)
         productInfoList_->addObject(
             ZEBProductorInfo::create(IAP_PRODUCT_SKUs[i], IAP_PRODUCT_GET_GOLD[i], i));

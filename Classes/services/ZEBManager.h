@@ -41,7 +41,7 @@ public:
 
     // ---- Products and purchases
     // The gold packs (ZEBProductorInfo), in pack order; null before game start.
-    eng::Array* getProductInfoList() const { return productInfoList_; }
+    eng::Array* getProductInfoList() const { return productInfoList_.get(); }
     // Starts a store purchase of the product; the shop passes false as `flag`.
     void buyGold(const std::string& sku, bool flag);
 
@@ -126,5 +126,5 @@ private:
 
     ZEBPlayerInfo* playerInfo_ = nullptr;
     std::string gameSaveFolder_;
-    eng::Array* productInfoList_ = nullptr;
+    eng::RefPtr<eng::Array> productInfoList_;
 };

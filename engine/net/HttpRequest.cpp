@@ -13,19 +13,13 @@ HttpRequest::~HttpRequest() {
 }
 
 void HttpRequest::setResponseCallback(Ref* target, HttpResponseCallback callback) {
-    if (target) target->retain();
-    if (target_) target_->release();
     target_ = target;
     callback_ = std::move(callback);
 }
 
 void HttpRequest::clearResponseCallback() {
     callback_ = nullptr;
-    if (target_) {
-        Ref* target = target_;
-        target_ = nullptr;
-        target->release();
-    }
+    target_ = nullptr;  // let go of before the release, which may end the target
 }
 
 }  // namespace eng

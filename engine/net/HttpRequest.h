@@ -46,7 +46,7 @@ public:
     // The target is retained from here until the answer has been delivered (or the client shut
     // down), so a screen that closes meanwhile still hears its answer. Either may be null.
     void setResponseCallback(Ref* target, HttpResponseCallback callback);
-    Ref* getTarget() const { return target_; }
+    Ref* getTarget() const { return target_.get(); }
     const HttpResponseCallback& getCallback() const { return callback_; }
     // Drops the callback and releases the target.
     void clearResponseCallback();
@@ -58,7 +58,7 @@ private:
     std::vector<std::string> headers_;
     std::string tag_;
     size_t maxResponseSize_ = 0;
-    Ref* target_ = nullptr;
+    RefPtr<Ref> target_;
     HttpResponseCallback callback_;
 };
 
