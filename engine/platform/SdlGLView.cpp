@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -61,7 +62,10 @@ bool SdlGLView::createContext() {
         log("PLATFORM: cannot create an OpenGL ES 2.0 context (%s)", SDL_GetError());
         return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
+    // Each window context is a share group of its own: the renderer rebuilds its objects when
+    // it first becomes current.
+    contextId_ = Renderer::newContextId();
+    makeCurrent();
     return true;
 }
 
@@ -88,7 +92,9 @@ void SdlGLView::end() {
 }
 
 void SdlGLView::makeCurrent() {
-    if (isOpenGLReady()) SDL_GL_MakeCurrent(window_, context_);
+    if (!isOpenGLReady()) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    Renderer::getInstance()->contextMadeCurrent(contextId_, contextId_);
 }
 
 void SdlGLView::swapBuffers() {

@@ -58,6 +58,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    unsigned contextId_ = 0;
     bool fingerDown_ = false;
     // Which input holds the finger: the mouse, or a touch-screen finger id.
     bool fingerIsTouch_ = false;

@@ -49,6 +49,27 @@ void Renderer::onContextRecreated() {
     setDefaultGLValues();
 }
 
+unsigned Renderer::newContextId() {
+    static unsigned next = 0;
+    return ++next;
+}
+
+void Renderer::contextMadeCurrent(unsigned context, unsigned shareGroup) {
+    if (context == currentContext_ && shareGroup == shareGroup_) return;
+    currentContext_ = context;
+    if (shareGroup != shareGroup_) {
+        const bool hadObjects = shareGroup_ != 0;
+        shareGroup_ = shareGroup;
+        // The first group of the process has nothing to rebuild; every later one starts empty.
+        if (hadObjects) {
+            onContextRecreated();
+            return;
+        }
+    }
+    // Bindings, enables and blending are per context, shared objects or not.
+    setDefaultGLValues();
+}
+
 void Renderer::renderScene(Scene* scene) {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!view || !view->isOpenGLReady()) return;

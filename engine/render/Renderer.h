@@ -47,9 +47,19 @@ public:
     // Everything after the GL context was re-created: buffers, state cache, every program,
     // every texture, the default GL values.
     void onContextRecreated();
-    // Counts GL contexts: it changes whenever resetGLObjects() runs, so objects holding GL names
-    // that cannot be shared (framebuffers) know to make new ones.
+    // Counts the renderer's GL object sets: it changes whenever resetGLObjects() runs, so objects
+    // holding GL names (buffers, framebuffers) know to make new ones.
     unsigned getContextGeneration() const { return contextGeneration_; }
+
+    // ---- GL contexts. A view calls contextMadeCurrent() whenever its context becomes current.
+    // Contexts of one share group share textures, buffers and programs; when a context of another
+    // group becomes current, every such object is made again there (as after a context loss).
+    // Framebuffers are never shared: their owners also compare getCurrentContext().
+    void contextMadeCurrent(unsigned context, unsigned shareGroup);
+    // The id of the current context; 0 before any view made one current.
+    unsigned getCurrentContext() const { return currentContext_; }
+    // A new process-wide id for a context or a share group; never 0.
+    static unsigned newContextId();
 
     // One frame onto the director's GL view: viewport and projection of the design area, clear,
     // visit, flush, swap. Nothing when there is no view or it is not ready.
@@ -123,6 +133,8 @@ private:
     Mat4 projection_;
     std::vector<Target> targets_;
     unsigned contextGeneration_ = 1;
+    unsigned currentContext_ = 0;
+    unsigned shareGroup_ = 0;
     bool submitToGL_ = true;
     bool displayStats_ = false;
     LabelTTF* statsLabel_ = nullptr;  // retained while shown
