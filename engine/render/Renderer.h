@@ -105,6 +105,14 @@ public:
     // so the engine's own cost of a frame can be told from the driver's.
     void setSubmitToGL(bool submit) { submitToGL_ = submit; }
 
+    // How a batch reaches the driver (for measurements; the default is the one that measured
+    // best on Mesa). Indexed: the vertex buffer is orphaned and refilled with glBufferData, one
+    // indexed draw per 16384 quads. IndexedSubData: the same with glBufferSubData into a buffer
+    // that keeps its storage. Arrays: six vertices a quad, non-indexed glDrawArrays.
+    enum class Submission { Indexed, IndexedSubData, Arrays };
+    void setSubmission(Submission submission) { submission_ = submission; }
+    Submission getSubmission() const { return submission_; }
+
     // Pixels of the bound framebuffer, rows from the top, RGBA with premultiplied alpha.
     // Flushes first. Null for an empty rectangle.
     Image* readPixels(int x, int y, int width, int height);
@@ -112,6 +120,8 @@ public:
 private:
     Renderer() = default;
     void ensureBuffers();
+    // Fills the bound vertex buffer with size bytes as the submission form says.
+    void uploadVertices(const void* data, size_t size);
     void grow(size_t needed);
     void drawStats();
 
@@ -130,6 +140,9 @@ private:
     BlendFunc batchBlend_;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
+    size_t vboBytes_ = 0;  // storage of vbo_ for sub-data updates
+    Submission submission_ = Submission::Indexed;
+    std::vector<V2F_C4B_T2F> triangles_;  // the batch as six vertices a quad (Arrays)
     Mat4 projection_;
     std::vector<Target> targets_;
     unsigned contextGeneration_ = 1;
