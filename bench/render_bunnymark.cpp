@@ -17,6 +17,9 @@
 // BM_EngineSpritesWithoutGL runs the engine's frames without handing the batches to GL: the
 // engine's own main-thread cost, apart from the driver's.
 //
+// GLYPHFALL_GL=desktop gives the engine's window a desktop OpenGL 2.1 context (quads drawn as
+// GL_QUADS) where the display has one.
+//
 // For instruction counts, run one workload for a fixed number of frames under callgrind:
 //   LP_NUM_THREADS=2 valgrind --tool=callgrind --separate-threads=yes
 //     bench_render_bunnymark --callgrind engine|engine-nogl|sdl|sfml N FRAMES
@@ -183,7 +186,8 @@ bool makeEngine(int n, bool submit, Workload& w) {
                      : !std::strcmp(form, "subdata") ? S::IndexedSubData
                                                      : S::Indexed;
     eng::Renderer::getInstance()->setSubmission(submission);
-    w.label = haveDisplay() ? "window" : "offscreen";
+    w.label = std::string(haveDisplay() ? "window" : "offscreen") +
+              (eng::Renderer::getInstance()->isDesktopGL() ? ", desktop GL" : ", GL ES");
     w.frame = [=] {
         for (size_t i = 0; i < bunnies->size(); ++i) {
             step((*bunnies)[i]);

@@ -134,6 +134,7 @@ bool OffscreenGLView::createSurface(int width, int height) {
 void OffscreenGLView::makeCurrent() {
     if (!isOpenGLReady()) return;
     eglMakeCurrent(display_, surface_, surface_, context_);
+    Renderer::getInstance()->setDesktopGL(false);
     Renderer::getInstance()->contextMadeCurrent(contextId_, shareGroup_);
 }
 

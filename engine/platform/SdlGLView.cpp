@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -28,9 +30,12 @@ SdlGLView* SdlGLView::create(const std::string& title, int width, int height, bo
         return nullptr;
     }
     auto* view = new SdlGLView();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    // GLYPHFALL_GL=desktop asks for a desktop OpenGL 2.1 context (the same shaders; quads go to the
+    // driver as GL_QUADS, which Mesa's llvmpipe bins as rectangles); OpenGL ES 2.0 otherwise or
+    // when the display has none.
+    const char* api = std::getenv("GLYPHFALL_GL");
+    view->wantDesktopGL_ = api && std::strcmp(api, "desktop") == 0;
+    setContextAttributes(view->wantDesktopGL_);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -56,8 +61,26 @@ SdlGLView::~SdlGLView() {
     end();
 }
 
+void SdlGLView::setContextAttributes(bool desktop) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        desktop ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 1 : 0);
+}
+
 bool SdlGLView::createContext() {
     context_ = SDL_GL_CreateContext(window_);
+    if (!context_ && wantDesktopGL_) {
+        log("PLATFORM: no desktop OpenGL 2.1 context (%s); using OpenGL ES 2.0", SDL_GetError());
+        setContextAttributes(false);
+        context_ = SDL_GL_CreateContext(window_);
+    }
+    desktopGL_ = false;
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        desktopGL_ = version && std::strncmp(version, "OpenGL ES", 9) != 0;
+    }
     if (!context_) {
         log("PLATFORM: cannot create an OpenGL ES 2.0 context (%s)", SDL_GetError());
         return false;
@@ -94,6 +117,7 @@ void SdlGLView::end() {
 void SdlGLView::makeCurrent() {
     if (!isOpenGLReady()) return;
     SDL_GL_MakeCurrent(window_, context_);
+    Renderer::getInstance()->setDesktopGL(desktopGL_);
     Renderer::getInstance()->contextMadeCurrent(contextId_, contextId_);
 }
 

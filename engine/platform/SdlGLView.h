@@ -47,6 +47,7 @@ public:
 private:
     SdlGLView() = default;
     bool createContext();
+    static void setContextAttributes(bool desktop);
     void updateFrameSizeFromWindow();
     // Window points to drawable pixels.
     void toPixels(float x, float y, float& px, float& py) const;
@@ -59,6 +60,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     unsigned contextId_ = 0;
+    bool wantDesktopGL_ = false;
+    bool desktopGL_ = false;  // the context is desktop OpenGL, not OpenGL ES
     bool fingerDown_ = false;
     // Which input holds the finger: the mouse, or a touch-screen finger id.
     bool fingerIsTouch_ = false;

@@ -200,7 +200,20 @@ void Renderer::flush() {
                               at(offsetof(V2F_C4B_T2F, u)));
     };
     const size_t total = quadCount_;
-    if (submission_ == Submission::Arrays) {
+    if (desktopGL_) {
+        // Corners in turn around the quad. GL_QUADS is desktop OpenGL's (not in the ES headers).
+        constexpr GLenum kQuads = 0x0007;
+        triangles_.resize(total * 4);
+        V2F_C4B_T2F* t = triangles_.data();
+        for (size_t i = 0; i < total; ++i, t += 4) {
+            const V2F_C4B_T2F_Quad& q = quads_[i];
+            t[0] = q.bl, t[1] = q.br, t[2] = q.tr, t[3] = q.tl;
+        }
+        uploadVertices(triangles_.data(), triangles_.size() * sizeof(V2F_C4B_T2F));
+        pointAttribs(0);
+        glDrawArrays(kQuads, 0, static_cast<GLsizei>(total * 4));
+        addDrawCallStats(1, static_cast<unsigned>(total * 4));
+    } else if (submission_ == Submission::Arrays) {
         // (bl, br, tl) and (tr, tl, br), as the indices of the indexed form.
         triangles_.resize(total * 6);
         V2F_C4B_T2F* t = triangles_.data();

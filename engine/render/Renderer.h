@@ -58,6 +58,11 @@ public:
     void contextMadeCurrent(unsigned context, unsigned shareGroup);
     // The id of the current context; 0 before any view made one current.
     unsigned getCurrentContext() const { return currentContext_; }
+    // The current context is desktop OpenGL (2.1 or later, compatibility), not OpenGL ES: shaders
+    // are compiled as GLSL 1.20 and batches drawn as quads. Views set it when they make a
+    // context current.
+    void setDesktopGL(bool desktop) { desktopGL_ = desktop; }
+    bool isDesktopGL() const { return desktopGL_; }
     // A new process-wide id for a context or a share group; never 0.
     static unsigned newContextId();
 
@@ -109,6 +114,7 @@ public:
     // best on Mesa). Indexed: the vertex buffer is orphaned and refilled with glBufferData, one
     // indexed draw per 16384 quads. IndexedSubData: the same with glBufferSubData into a buffer
     // that keeps its storage. Arrays: six vertices a quad, non-indexed glDrawArrays.
+    // On a desktop OpenGL context batches always go as GL_QUADS, four vertices a quad.
     enum class Submission { Indexed, IndexedSubData, Arrays };
     void setSubmission(Submission submission) { submission_ = submission; }
     Submission getSubmission() const { return submission_; }
@@ -149,6 +155,7 @@ private:
     unsigned currentContext_ = 0;
     unsigned shareGroup_ = 0;
     bool submitToGL_ = true;
+    bool desktopGL_ = false;
     bool displayStats_ = false;
     LabelTTF* statsLabel_ = nullptr;  // retained while shown
     double statsSince_ = 0;
