@@ -17,8 +17,8 @@
 // BM_EngineSpritesWithoutGL runs the engine's frames without handing the batches to GL: the
 // engine's own main-thread cost, apart from the driver's.
 //
-// GLYPHFALL_GL=desktop gives the engine's window a desktop OpenGL 2.1 context (quads drawn as
-// GL_QUADS) where the display has one.
+// The engine's window has a desktop OpenGL 2.1 context (quads drawn as GL_QUADS) where the display
+// has one; GLYPHFALL_GL=es gives it OpenGL ES 2.0, as SDL's renderer has.
 //
 // For instruction counts, run one workload for a fixed number of frames under callgrind:
 //   LP_NUM_THREADS=2 valgrind --tool=callgrind --separate-threads=yes
@@ -33,6 +33,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -188,10 +189,14 @@ bool makeEngine(int n, bool submit, Workload& w) {
     eng::Renderer::getInstance()->setSubmission(submission);
     w.label = std::string(haveDisplay() ? "window" : "offscreen") +
               (eng::Renderer::getInstance()->isDesktopGL() ? ", desktop GL" : ", GL ES");
+    const bool snap = std::getenv("BUNNYMARK_SNAP") != nullptr;  // whole-pixel positions (experiment)
     w.frame = [=] {
         for (size_t i = 0; i < bunnies->size(); ++i) {
             step((*bunnies)[i]);
-            (*sprites)[i]->setPosition((*bunnies)[i].x, (*bunnies)[i].y);
+            if (snap)
+                (*sprites)[i]->setPosition(std::floor((*bunnies)[i].x), std::floor((*bunnies)[i].y));
+            else
+                (*sprites)[i]->setPosition((*bunnies)[i].x, (*bunnies)[i].y);
         }
         director->mainLoop();
     };

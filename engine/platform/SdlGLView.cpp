@@ -30,15 +30,17 @@ SdlGLView* SdlGLView::create(const std::string& title, int width, int height, bo
         return nullptr;
     }
     auto* view = new SdlGLView();
-    // GLYPHFALL_GL=desktop asks for a desktop OpenGL 2.1 context (the same shaders; quads go to the
-    // driver as GL_QUADS, which Mesa's llvmpipe bins as rectangles); OpenGL ES 2.0 otherwise or
-    // when the display has none.
+    // A desktop OpenGL 2.1 context where the display has one (the same shaders; quads go to the
+    // driver as GL_QUADS, which Mesa's llvmpipe bins as rectangles), else OpenGL ES 2.0 as on a
+    // phone; GLYPHFALL_GL=es asks for OpenGL ES 2.0 only.
     const char* api = std::getenv("GLYPHFALL_GL");
-    view->wantDesktopGL_ = api && std::strcmp(api, "desktop") == 0;
+    view->wantDesktopGL_ = !(api && std::strcmp(api, "es") == 0);
     setContextAttributes(view->wantDesktopGL_);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // No depth or stencil buffer: nothing draws with them, and either one keeps llvmpipe off its
+    // rectangle path.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
     view->window_ =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

@@ -1,6 +1,7 @@
 #pragma once
-// The GL view in an SDL window: an OpenGL ES 2.0 context, resizable, HiDPI-aware (the frame size is
-// the drawable size in pixels).
+// The GL view in an SDL window: a desktop OpenGL 2.1 context where the display has one, else (or
+// with GLYPHFALL_GL=es) OpenGL ES 2.0; resizable, HiDPI-aware (the frame size is the drawable size
+// in pixels).
 //
 // Input: the left mouse button or the first finger on a touch screen is the single finger (id 0):
 // press, drag and release become touch began, moved and ended; losing the window (minimised, focus
