@@ -8,6 +8,7 @@
 #include "game/GameConfig.h"
 #include "i18n/I18nManager.h"
 #include "services/ZEBManager.h"
+#include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
 #include "ui/DialogLayer.h"
 #include "ui/DialogManager.h"
@@ -16,6 +17,7 @@
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
 #include "view/CustomerAdView.h"
+#include "view/ScreenLoaders.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ void GameView::setSearchPath() {
 
 void GameView::regeditCustomerNodeLoader() {
     registerCustomerNodeLoaders(eng::NodeLoaderLibrary::getInstance());
+    registerScreenLoaders(eng::NodeLoaderLibrary::getInstance());
 }
 
 void GameView::regeditListeners() {
@@ -125,6 +128,14 @@ void GameView::regeditListeners() {
         center->addObserver(
             this, [this, handler](eng::Ref* object) { (this->*handler)(object); }, e.name);
     }
+}
+
+void GameView::addPendingFreeGold(int gold) {
+    if (gold < 0) {
+        eng::log("GOLD: a negative pending credit of %d refused", gold);
+        return;
+    }
+    pendingFreeGold_ = ZEBPlayerInfo::goldSum(pendingFreeGold_, gold);
 }
 
 void GameView::tick(float dt) {

@@ -70,7 +70,8 @@ public:
 
     // ---- Gold credited since the last tick (written by HelloWorld's gold observers)
     int getPendingFreeGold() const { return pendingFreeGold_; }
-    void addPendingFreeGold(int gold) { pendingFreeGold_ += gold; }
+    // Saturates; a negative amount is refused and logged.
+    void addPendingFreeGold(int gold);
     const std::string& getPendingPurchase() const { return pendingPurchase_; }
     void setPendingPurchase(const std::string& sku) { pendingPurchase_ = sku; }
 

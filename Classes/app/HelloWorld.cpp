@@ -15,6 +15,7 @@
 #include "ui/CustomerLayer.h"
 #include "ui/VisibleRect.h"
 #include "ui/WindowManager.h"
+#include "view/HomeView.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void HelloWorld::showHomeView() {
         Battle::setRunning(nullptr);
         if (keep) keep->removeFromParent();
     }
-    CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : nullptr;
+    CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : HomeView::open();
     if (!home) eng::log("error create layer %s no CustomerLayer", "HomeView");
 }
 
@@ -136,15 +137,15 @@ void HelloWorld::buyGoldSucc(eng::Ref* object) {
     if (!sku || sku->length() == 0) return;
     ZEBProductorInfo* product = ZEBProductorInfo::getProductBySkuId(sku->getString());
     if (!product) return;
-    PlayerInfo::getInstance()->curMoney += product->getGold();
+    if (!PlayerInfo::getInstance()->creditGold(product->getGold(), "a purchase")) return;
     GameData::getInstance()->saveCurPlayerInfo();
     GameView::getInstance()->setPendingPurchase(sku->getString());
 }
 
 void HelloWorld::getFreeGoldSucc(eng::Ref* object) {
     auto* amount = dynamic_cast<eng::Integer*>(object);
-    if (!amount || amount->getValue() < 1) return;
-    PlayerInfo::getInstance()->curMoney += amount->getValue();
+    if (!amount || amount->getValue() == 0) return;
+    if (!PlayerInfo::getInstance()->creditGold(amount->getValue(), "free gold")) return;
     GameData::getInstance()->saveCurPlayerInfo();
     GameView::getInstance()->addPendingFreeGold(amount->getValue());
 }

@@ -41,9 +41,9 @@ public:
 
     CTouchManager* getTouchManager() override { return touchManager_; }
 
-    // The home screen is made by whoever provides it: the opener puts it on the stage and returns
-    // it, or returns null. Without an opener the home screen is reported missing (logged) and the
-    // game goes on with the background alone.
+    // Replaces how the home screen opens (tests): the opener puts it on the stage and returns it, or
+    // returns null. Without one HomeView::open() opens it. A home screen that does not open is
+    // reported (logged) and the game goes on with the background alone.
     using HomeViewOpener = std::function<CustomerLayer*()>;
     static void setHomeViewOpener(HomeViewOpener opener);
 

@@ -13,8 +13,8 @@ extern const char* const IAP_PRODUCT_SKUs[3];
 // The store setting sent with the store initialisation (code 0).
 extern const char* const IAP_STORE_SETTING;
 // The store's public key (base64 of its DER SubjectPublicKeyInfo) that purchase reports are
-// verified with. Empty in desktop builds, where the simulated store's key lies in the save folder
-// (see ZEBThirdPartyManager::verifyPurchase).
+// verified with: the build setting GLYPHFALL_STORE_PUBLIC_KEY (cmake/GlyphfallStoreKey.cmake), in
+// desktop builds the public half of the pair the build made for the desktop store.
 extern const char* const IAP_STORE_PUBLIC_KEY;
 // The game's leaderboard on the platform game service.
 extern const char* const LEADERBOARD_IDENTIFY;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/core/core.h"
 #include "services/VexaJni.h"
 #include "services/ZEBGoldManager.h"
@@ -75,6 +76,9 @@ void ZEBManager::onGameStart() {
     setGameSaveFolder(files->getWritablePath());
     // The save folder is searched first; the packaged resource root stays behind it.
     files->setSearchPaths({gameSaveFolder_ + "/"});
+    // Temporary files of saves cut short by a crash.
+    eng::removeStaleTemporaryFiles(gameSaveFolder_);
+    eng::removeStaleTemporaryFiles(gameSaveFolder_ + "/var");
     if (!quorvane_SaveFile("var/.nomedia", "", 0)) eng::log("ZEB: cannot write var/.nomedia");
 
     if (productInfoList_) productInfoList_->release();

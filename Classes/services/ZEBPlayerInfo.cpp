@@ -206,6 +206,25 @@ void ZEBPlayerInfo::addSkuToNeedChckApp(const std::string& appId, int reward) {
     saveObject();
 }
 
+int ZEBPlayerInfo::goldSum(long long balance, long long amount) {
+    // Both stay well inside long long: neither is beyond INT_MAX in size once clamped.
+    balance = balance < 0 ? 0 : balance > INT_MAX ? INT_MAX : balance;
+    amount = amount < -static_cast<long long>(INT_MAX) ? -static_cast<long long>(INT_MAX)
+             : amount > INT_MAX                        ? INT_MAX
+                                                       : amount;
+    const long long sum = balance + amount;
+    return sum < 0 ? 0 : sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
+bool ZEBPlayerInfo::creditGold(long long amount, const char* source) {
+    if (amount < 0) {
+        eng::log("GOLD: a negative credit of %lld from %s refused", amount, source ? source : "?");
+        return false;
+    }
+    curMoney = goldSum(curMoney, amount);
+    return true;
+}
+
 bool ZEBPlayerInfo::checkNeedAddReward() {
     if (needCheckAppSku.empty()) return false;
     long long sum = 0;
@@ -217,11 +236,11 @@ bool ZEBPlayerInfo::checkNeedAddReward() {
             continue;
         }
         succGetRewardAppSku[it->first] = it->second;
-        if (it->second > 0) sum += it->second;  // a tampered negative promise takes nothing
+        if (it->second > 0) sum = goldSum(sum, it->second);  // a tampered negative promise takes nothing
         it = needCheckAppSku.erase(it);
     }
     if (sum <= 0) return false;
-    const int gold = sum > INT_MAX ? INT_MAX : int(sum);
+    const int gold = static_cast<int>(sum);
     eng::NotificationCenter::getInstance()->postNotification("ZEB_GET_FREE_GOLD_SUCC",
                                                              eng::Integer::create(gold));
     saveObject();

@@ -47,6 +47,12 @@ public:
     // folder, a failed write, or a file there that this record has not read.
     bool writeObject(Json::Value& root);
 
+    // Gold arithmetic saturates: `balance` + `amount` held to [0, INT_MAX].
+    static int goldSum(long long balance, long long amount);
+    // Adds `amount` to curMoney, saturating. A negative amount is refused and logged with `source`
+    // (then false); 0 changes nothing. Does not save.
+    bool creditGold(long long amount, const char* source);
+
     // Appends an order identifier unless an equal one is there (then false). Does not save.
     bool addOrder(const std::string& orderId);
     // Records the gold promised for installing a promoted application and saves; an application

@@ -10,9 +10,6 @@
 #include "engine/base/Log.h"
 #include "services/VexaJni.h"
 #include "services/ZEBConfig.h"
-#include "storage/SaveFolder.h"
-
-const char* const STORE_PUBLIC_KEY_FILE = "desktop/store_public_key.der";
 
 long zebDecimalValue(const std::string& answer) {
     size_t i = 0;
@@ -90,29 +87,17 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
     return bits < 6;
 }
 
-bool readSaveFolderFile(const std::string& name, std::vector<unsigned char>& bytes) {
-    const std::string& folder = oak::gameSaveFolder();
-    if (folder.empty()) return false;
-    FILE* f = fopen((folder + "/" + name).c_str(), "rb");
-    if (!f) return false;
-    unsigned char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    fclose(f);
-    return !bytes.empty();
-}
-
 }  // namespace
 
 bool ZEBThirdPartyManager::verifyPurchase(const std::string& purchaseData, const std::string& signature) {
+    // Only the key built in: nothing in the writable save folder is trusted to sign purchases.
     std::vector<unsigned char> key;
-    if (IAP_STORE_PUBLIC_KEY[0] != '\0') {
-        if (!decodeBase64(IAP_STORE_PUBLIC_KEY, key)) {
-            eng::log("ZEB: the store public key setting is not base64");
-            return false;
-        }
-    } else if (!readSaveFolderFile(STORE_PUBLIC_KEY_FILE, key)) {
-        eng::log("ZEB: no store public key to verify a purchase with");
+    if (IAP_STORE_PUBLIC_KEY[0] == '\0') {
+        eng::log("ZEB: no store public key built in to verify a purchase with");
+        return false;
+    }
+    if (!decodeBase64(IAP_STORE_PUBLIC_KEY, key)) {
+        eng::log("ZEB: the store public key setting is not base64");
         return false;
     }
     std::vector<unsigned char> sig;

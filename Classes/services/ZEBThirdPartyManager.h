@@ -72,13 +72,9 @@ public:
     void buyProduct(const std::string& sku);
 
     // Whether `signature` (base64) is the store's SHA256withRSA signature of `purchaseData`. The
-    // key is IAP_STORE_PUBLIC_KEY; when that setting is empty (desktop builds), the simulated
-    // store's public key in the save folder (STORE_PUBLIC_KEY_FILE). False without a usable key.
+    // key is IAP_STORE_PUBLIC_KEY, built in; never one from the save folder. False without it.
     bool verifyPurchase(const std::string& purchaseData, const std::string& signature);
 
 private:
     ZEBThirdPartyManager() = default;
 };
-
-// Where the desktop store keeps its public key, relative to the save folder (DER SubjectPublicKeyInfo).
-extern const char* const STORE_PUBLIC_KEY_FILE;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/core/core.h"
-#include "storage/AtomicFile.h"
 #include "storage/DataKey.h"
 #include "storage/FileAccess.h"
 #include "storage/SaveFolder.h"
@@ -91,7 +91,7 @@ bool quorvane_SaveFile(const std::string& name, const void* data, size_t length)
         return false;
     }
     if (!createDirForFile(name)) return false;
-    if (!oak::writeFileAtomically(path, data, length)) return false;
+    if (!eng::writeFileAtomically(path, data, length)) return false;
     // A name found earlier elsewhere (the packaged resources) now resolves to the new file.
     eng::FileUtils::getInstance()->purgeCachedEntries();
     return true;

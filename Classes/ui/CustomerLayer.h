@@ -64,9 +64,12 @@ protected:
     int touchPriority_ = 0;
     eng::LayerColor* dimLayer_ = nullptr;
 
+    // Ends this screen's closing transition without removing it: touch dispatch comes back on
+    // (once no other screen is closing). For a screen that stays after all.
+    void endClosing();
+
 private:
     static void propagateTouchPriority(eng::Node* node, int priority);
-    void endClosing();
 
     bool closing_ = false;
     static int s_closingScreens;

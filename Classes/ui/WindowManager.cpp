@@ -99,6 +99,11 @@ bool WindowManager::showCustomerAd(const std::string& info) {
     // The split drops the empty field after a trailing separator; it counts here.
     if (info.back() == ';') parts.emplace_back();
     if (parts.size() != 4) return false;
+    // "app;10;pic;" would open an advert whose download button leads nowhere.
+    if (parts[3].empty()) {
+        eng::log("WINDOW: advert for \"%.64s\" has no download address; not shown", parts[0].c_str());
+        return false;
+    }
     if (!adFactory_) {
         eng::log("WINDOW: no advert screen to show");
         return false;

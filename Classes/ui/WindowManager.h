@@ -65,7 +65,8 @@ public:
     int getCurWindowZOrder() const;
 
     // Opens the screen "appId;reward;pictureUrl;downloadUrl". False when the text is empty, does not
-    // split into exactly four parts, or no advert screen could be made and put on the stage.
+    // split into exactly four parts, has no download address (logged), or no advert screen could be
+    // made and put on the stage.
     bool showCustomerAd(const std::string& info);
 
     // The one way screens are opened from scene files: registers `loader` in the shared node-loader

@@ -10,8 +10,10 @@
 //   log, ENG_LOG_ASSERTION             log output                  (Log.h)
 //   decodeUtf8, encodeUtf8             UTF-8 text                  (Utf8.h)
 //   ENG_ASSERT, setAssertHandler       contract checks             (Assert.h)
+//   writeFileAtomically                replacing a file whole      (AtomicFile.h)
 
 #include "engine/base/Assert.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"

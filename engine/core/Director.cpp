@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Clock.h"
+#include "engine/core/GameThread.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -122,6 +123,7 @@ void Director::computeDeltaTime() {
 }
 
 void Director::mainLoop() {
+    setGameLoopThread();
     if (!animating_) {
         AutoreleasePool::getInstance()->drain();
         return;

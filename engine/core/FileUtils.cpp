@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -176,42 +177,9 @@ long FileUtils::getFileSize(const std::string& name) {
 // ---- Writing
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) {
-    if (fullPath.empty()) return false;
-    std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("FILEUTILS: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), fullPath.c_str()) == 0) {
-        // Make the rename itself durable.
-        auto slash = fullPath.rfind('/');
-        std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
-        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-        return true;
-    }
-    log("FILEUTILS: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
+    bool ok = writeFileAtomically(fullPath, data, size);
+    purgeCachedEntries();
+    return ok;
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {

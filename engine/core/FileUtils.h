@@ -51,7 +51,7 @@ public:
     // The size in bytes, or -1.
     long getFileSize(const std::string& name);
 
-    // ---- Writing (full paths). Written atomically: temporary file, flush, rename.
+    // ---- Writing (full paths), through writeFileAtomically (engine/base/AtomicFile.h).
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath);
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath);

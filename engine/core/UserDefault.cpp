@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -59,18 +60,36 @@ void UserDefault::load(const std::string& path) {
     dirty_ = false;
     damaged_ = false;
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return;  // no file yet: no settings
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // no file yet: no settings
 
-    std::string text = FileUtils::getInstance()->getStringFromFile(path);
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // Every way of failing to read the file is the damaged-file path.
+    std::string reason;
     Json::Value root;
-    std::string errors;
-    bool ok = !text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, &errors) &&
-              root.isObject();
-    if (!ok) {
-        log("USERDEFAULT: %s is damaged, starting with no settings (%s)", path.c_str(),
-            errors.empty() ? "not a settings object" : errors.c_str());
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = "not a readable file";
+    } else if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        reason = std::to_string(static_cast<long long>(st.st_size)) + " bytes, more than the " +
+                 std::to_string(kMaxFileBytes) + " a settings file may have";
+    } else {
+        std::string text = FileUtils::getInstance()->getStringFromFile(path);
+        Json::CharReaderBuilder builder;
+        builder["stackLimit"] = kMaxDepth;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        try {
+            if (text.empty())
+                reason = "empty or unreadable";
+            else if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+                reason = errors;
+            else if (!root.isObject())
+                reason = "not a settings object";
+        } catch (const std::exception& e) {
+            reason = e.what();
+        }
+    }
+    if (!reason.empty()) {
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+        log("USERDEFAULT: %s is damaged, starting with no settings (%s)", path.c_str(), reason.c_str());
         damaged_ = true;
         return;
     }
@@ -193,12 +212,15 @@ bool UserDefault::flush() {
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
     std::string text = Json::writeString(w, values_) + "\n";
-    auto* files = FileUtils::getInstance();
-    if (damaged_) {
-        std::string old = files->getStringFromFile(path_);
-        if (files->writeStringToFile(old, path_ + ".damaged")) damaged_ = false;
+    if (text.size() > kMaxFileBytes) {
+        log("USERDEFAULT: cannot save %s: %zu bytes, more than a settings file may have", path_.c_str(),
+            text.size());
+        return false;
     }
-    if (!FileUtils::getInstance()->writeStringToFile(text, path_)) {
+    auto* files = FileUtils::getInstance();
+    // The damaged file is moved aside whole (it may be too big to copy).
+    if (damaged_ && files->renameFile(path_, path_ + ".damaged")) damaged_ = false;
+    if (!files->writeStringToFile(text, path_)) {
         log("USERDEFAULT: cannot save %s", path_.c_str());
         return false;
     }

@@ -2,12 +2,14 @@
 // The key-value settings store: typed values with defaults, kept in memory and written by flush()
 // to "UserDefault.json" in the writable folder, atomically (temporary file, flush, rename).
 //
-// The file is read on first use. A damaged file reads as empty and is logged; it is left as it is
-// until the next flush that has something to save, which first keeps a copy of it beside the new
-// file as "UserDefault.json.damaged". Values keep the type they were set with;
-// a getter of another type converts where the value reads as one ("12" as an integer, 1 as a
+// The file is read on first use. A damaged file (unreadable, not a JSON object, nested deeper than
+// kMaxDepth, or larger than kMaxFileBytes) reads as empty and is logged; it is left as it is until
+// the next flush that has something to save, which first moves it aside as
+// "UserDefault.json.damaged". A flush never writes more than kMaxFileBytes. Values keep the type they were
+// set with; a getter of another type converts where the value reads as one ("12" as an integer, 1 as a
 // boolean) and gives the default otherwise. Game-loop thread only.
 
+#include <cstddef>
 #include <string>
 
 #include <json/value.h>
@@ -18,6 +20,8 @@ class UserDefault {
 public:
     static UserDefault* getInstance();
     static constexpr const char* kFileName = "UserDefault.json";
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr int kMaxDepth = 64;
 
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     int getIntegerForKey(const std::string& key, int defaultValue = 0);

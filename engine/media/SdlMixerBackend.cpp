@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -15,9 +16,27 @@ constexpr int kChannels = 32;
 int mixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'") on standard
+// error while SDL looks for a device; the one line that counts is ours ("sound is off"). SDL loads
+// libasound itself; the handler set on the same library here keeps those lines out.
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;  // no ALSA: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&ignoreAlsaMessage);
+    // Kept loaded: the handler must outlive every use of the library.
+}
 }  // namespace
 
 SdlMixerBackend::SdlMixerBackend() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("AUDIO: no audio device (%s); sound is off", SDL_GetError());
         return;

@@ -19,6 +19,7 @@ struct HttpClient::Shared {
         HttpRequest* request;  // retained by send(), released on delivery or shutdown
         long connectTimeout;
         long readTimeout;
+        size_t maxBody;
         // On the engine's clock, so that tests that drive time also drive timeouts.
         int64_t deadlineMicros;
     };
@@ -44,12 +45,32 @@ struct Transfer {
     char error[CURL_ERROR_SIZE] = {};
     int64_t deadlineMicros = 0;
     long readTimeout = 0;
+    size_t maxBody = 0;
+    bool bodyTooLarge = false;
 };
 
-size_t appendBytes(char* data, size_t size, size_t count, void* out) {
+// Header lines are kept up to this much in all.
+constexpr size_t kMaxHeaderBytes = 256 * 1024;
+
+size_t appendHeader(char* data, size_t size, size_t count, void* out) {
     auto* bytes = static_cast<std::vector<char>*>(out);
-    bytes->insert(bytes->end(), data, data + size * count);
-    return size * count;
+    size_t n = size * count;
+    if (bytes->size() + n > kMaxHeaderBytes) return 0;
+    bytes->insert(bytes->end(), data, data + n);
+    return n;
+}
+
+// The body as curl hands it over: already decompressed, so the limit counts what is kept.
+size_t appendBody(char* data, size_t size, size_t count, void* out) {
+    auto* t = static_cast<Transfer*>(out);
+    std::vector<char>& bytes = t->response->data();
+    size_t n = size * count;
+    if (n > t->maxBody - bytes.size()) {
+        t->bodyTooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    bytes.insert(bytes.end(), data, data + n);
+    return n;
 }
 
 Transfer* startTransfer(CURLM* multi, const HttpClient::Shared::Job& job) {
@@ -58,6 +79,7 @@ Transfer* startTransfer(CURLM* multi, const HttpClient::Shared::Job& job) {
     t->response = new HttpResponse(request);
     t->deadlineMicros = job.deadlineMicros;
     t->readTimeout = job.readTimeout;
+    t->maxBody = job.maxBody;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request->getUrl().c_str());
@@ -71,9 +93,9 @@ Transfer* startTransfer(CURLM* multi, const HttpClient::Shared::Job& job) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, job.readTimeout);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response->data());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, appendBytes);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t->response->header());
     for (const std::string& line : request->getHeaders()) {
         std::string h = line.find(':') == std::string::npos ? "Content-Type: " + line : line;
@@ -203,7 +225,8 @@ void HttpClient::send(HttpRequest* request) {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->pending.push_back(request);
         int64_t deadline = Clock::get()->nowMicros() + static_cast<int64_t>(readTimeout_) * 1000000;
-        shared_->incoming.push_back({request, connectTimeout_, readTimeout_, deadline});
+        size_t maxBody = request->getMaxResponseSize() > 0 ? request->getMaxResponseSize() : maxResponseSize_;
+        shared_->incoming.push_back({request, connectTimeout_, readTimeout_, maxBody, deadline});
     }
     curl_multi_wakeup(shared_->multi);
 }
@@ -236,7 +259,14 @@ void HttpClient::workerLoop() {
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
             HttpResponse* response = t->response;
             response->setResponseCode(code);
-            if (msg->data.result != CURLE_OK) {
+            if (t->bodyTooLarge) {
+                response->data().clear();
+                response->data().shrink_to_fit();
+                response->setErrorBuffer("answer larger than " + std::to_string(t->maxBody) +
+                                         " bytes; transfer stopped");
+                log("HTTP: %s: answer larger than %zu bytes; transfer stopped",
+                    response->getHttpRequest()->getUrl().c_str(), t->maxBody);
+            } else if (msg->data.result != CURLE_OK) {
                 response->setErrorBuffer(t->error[0] ? t->error : curl_easy_strerror(msg->data.result));
             } else if (code < 200 || code > 299) {
                 response->setErrorBuffer("HTTP " + std::to_string(code));

@@ -34,6 +34,12 @@ public:
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
 
+    // The body limit of requests that set none (HttpRequest::setMaxResponseSize), in bytes after
+    // decompression; applies to requests sent afterwards. Default 4 MiB.
+    static constexpr size_t kDefaultMaxResponseSize = 4u << 20;
+    void setMaxResponseSize(size_t bytes) { maxResponseSize_ = bytes; }
+    size_t getMaxResponseSize() const { return maxResponseSize_; }
+
     // Requests sent and not yet delivered.
     size_t getPendingCount() const;
 
@@ -48,6 +54,7 @@ private:
     std::thread worker_;
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
+    size_t maxResponseSize_ = kDefaultMaxResponseSize;
 };
 
 }  // namespace eng

@@ -35,6 +35,11 @@ public:
     // a Content-Type value, the way callers that give only "application/json" mean it.
     void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }
     const std::vector<std::string>& getHeaders() const { return headers_; }
+    // The largest answer body (after decompression) this request accepts; past it the transfer
+    // stops and the answer is a failure that says so. 0 (the default) takes the client's limit.
+    void setMaxResponseSize(size_t bytes) { maxResponseSize_ = bytes; }
+    size_t getMaxResponseSize() const { return maxResponseSize_; }
+
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
@@ -52,6 +57,7 @@ private:
     std::vector<char> data_;
     std::vector<std::string> headers_;
     std::string tag_;
+    size_t maxResponseSize_ = 0;
     Ref* target_ = nullptr;
     HttpResponseCallback callback_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -47,11 +48,22 @@ bool DesktopHost::open(const HostOptions& options) {
     if (view_) return true;
     quitRequested_ = false;
     FileUtils* files = FileUtils::getInstance();
+    // Relative folders are made absolute against the working folder once, here: the file
+    // utilities would read a relative writable folder against the resources.
+    auto absolute = [](const std::string& path) {
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(path, ec);
+        return ec ? path : full.lexically_normal().string();
+    };
+    if (!options.resourceDir.empty() && !files->isDirectoryExist(absolute(options.resourceDir))) {
+        log("HOST: no resource folder at %s", absolute(options.resourceDir).c_str());
+        return false;
+    }
     if (!options.saveDir.empty()) {
-        files->setWritablePath(options.saveDir);
+        files->setWritablePath(absolute(options.saveDir));
         files->createDirectory(files->getWritablePath());
     }
-    if (!options.resourceDir.empty()) files->setResourceRoot(options.resourceDir);
+    if (!options.resourceDir.empty()) files->setResourceRoot(absolute(options.resourceDir));
 
     if (!options.headless) {
         int width = options.width, height = options.height;

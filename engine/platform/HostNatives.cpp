@@ -1,6 +1,7 @@
 // The natives of com.quorvane.desktop.DesktopHost (see java/com/quorvane/desktop).
 #include <jni.h>
 
+#include "engine/core/UserDefault.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/JniHelper.h"
 
@@ -52,6 +53,16 @@ JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeClose(JNIEnv*
 JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeInitDemo(JNIEnv*, jclass, jint width,
                                                                             jint height) {
     eng::runDemoRendererEntry(width, height);
+}
+
+// A text setting written to the settings store (after nativeOpen, which sets the writable folder).
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativeSetSetting(JNIEnv* env, jclass,
+                                                                              jstring key, jstring value) {
+    const std::string name = JniHelper::jstring2string(env, key);
+    if (name.empty()) return;
+    eng::UserDefault* settings = eng::UserDefault::getInstance();
+    settings->setStringForKey(name, JniHelper::jstring2string(env, value));
+    settings->flush();
 }
 
 }  // extern "C"

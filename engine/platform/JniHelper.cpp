@@ -91,9 +91,14 @@ std::string JniHelper::jstring2string(JNIEnv* env, jstring text) {
     jsize length = env->GetStringLength(text);
     const jchar* chars = env->GetStringChars(text, nullptr);
     if (!chars) return {};
-    std::string out = utf16ToUtf8(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
-    env->ReleaseStringChars(text, chars);
-    return out;
+    // Released whatever happens (a huge string can throw bad_alloc).
+    struct Release {
+        JNIEnv* env;
+        jstring text;
+        const jchar* chars;
+        ~Release() { env->ReleaseStringChars(text, chars); }
+    } release{env, text, chars};
+    return utf16ToUtf8(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
 }
 
 jstring JniHelper::newStringUTF(JNIEnv* env, const std::string& text) {

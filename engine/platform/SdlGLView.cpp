@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -311,12 +312,9 @@ bool writeFramebufferPng(const std::string& path, int width, int height) {
             dst[i + 3] = 255;
         }
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.data(), width, height, 32,
-                                                              static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    // Saved through Image, which writes atomically.
+    Image* png = Image::create();
+    return png->initWithRawData(image.data(), width, height, true, false) && png->saveToFile(path);
 }
 
 }  // namespace eng

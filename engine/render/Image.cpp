@@ -4,11 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/core/core.h"
+#include "engine/render/ImageHeader.h"
 
 namespace eng {
 
@@ -18,6 +22,27 @@ std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+
+// An SDL stream that collects what is written into a byte vector.
+size_t appendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), p, p + size * count);
+    return count;
+}
+Sint64 vectorSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 vectorSeek(SDL_RWops* rw, Sint64, int) {
+    return vectorSize(rw);
+}
+int closeVectorStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+std::atomic<long long> maxSide{Image::Limits().maxSide};
+std::atomic<long long> maxPixels{Image::Limits().maxPixels};
 
 bool endsWith(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);
@@ -30,6 +55,18 @@ Image* Image::create() {
     auto* image = new Image();
     image->autorelease();
     return image;
+}
+
+void Image::setLimits(const Limits& limits) {
+    maxSide = limits.maxSide;
+    maxPixels = limits.maxPixels;
+}
+
+Image::Limits Image::getLimits() {
+    Limits limits;
+    limits.maxSide = maxSide;
+    limits.maxPixels = maxPixels;
+    return limits;
 }
 
 Image::Format Image::formatForName(const std::string& name) {
@@ -54,15 +91,31 @@ bool Image::initWithImageFile(const std::string& path) {
         return false;
     }
     // Detection first: files are often named after a format they are not in.
-    if (initWithImageData(bytes.data(), bytes.size())) return true;
-    log("IMAGE: %s: cannot decode", path.c_str());
-    return false;
+    Decode result = decode(bytes.data(), bytes.size(), Format::UNKNOWN, path);
+    if (result == Decode::FAILED) log("IMAGE: %s: cannot decode", path.c_str());
+    return result == Decode::OK;
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length, Format format) {
-    if (!data || length == 0) return false;
+    return decode(data, length, format, "") == Decode::OK;
+}
+
+Image::Decode Image::decode(const unsigned char* data, size_t length, Format format,
+                            const std::string& name) {
+    if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return Decode::FAILED;
+    ImageHeader header;
+    if (!readImageHeader(data, length, header)) return Decode::FAILED;
+    const Limits limits = getLimits();
+    if (header.width <= 0 || header.height <= 0 || header.width > limits.maxSide ||
+        header.height > limits.maxSide || header.width * header.height > limits.maxPixels) {
+        log("IMAGE: %s%s%s picture of %lldx%lld pixels is beyond the limit (%lld a side, %lld in all); not "
+            "decoded",
+            name.c_str(), name.empty() ? "" : ": ", header.format, header.width, header.height,
+            limits.maxSide, limits.maxPixels);
+        return Decode::REFUSED;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
-    if (!rw) return false;
+    if (!rw) return Decode::FAILED;
     // A named format takes only data of that format (SDL_image itself would detect any).
     bool matches = true;
     switch (format) {
@@ -83,7 +136,14 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
     }
     SDL_Surface* surface = matches ? IMG_Load_RW(rw, 0) : nullptr;
     SDL_RWclose(rw);
-    if (!surface) return false;
+    if (!surface) return Decode::FAILED;
+    // A decoder that disagrees with the header it was checked by.
+    if (surface->w != header.width || surface->h != header.height) {
+        log("IMAGE: %s%s%s header says %lldx%lld, decoded %dx%d; refused", name.c_str(),
+            name.empty() ? "" : ": ", header.format, header.width, header.height, surface->w, surface->h);
+        SDL_FreeSurface(surface);
+        return Decode::REFUSED;
+    }
 
     bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || surface->format->palette ||
                  SDL_GetColorKey(surface, nullptr) == 0;
@@ -97,7 +157,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
     Uint32 target = alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, target, 0);
     SDL_FreeSurface(surface);
-    if (!converted) return false;
+    if (!converted) return Decode::FAILED;
 
     width_ = converted->w;
     height_ = converted->h;
@@ -112,7 +172,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
                     static_cast<size_t>(width_) * bpp);
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
-    return true;
+    return Decode::OK;
 }
 
 bool Image::initWithRawData(const unsigned char* data, int width, int height, bool hasAlpha,
@@ -164,11 +224,26 @@ bool Image::saveToFile(const std::string& path) const {
         pixels.data(), width_, height_, hasAlpha_ ? 32 : 24, width_ * getBytesPerPixel(),
         hasAlpha_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!surface) return false;
-    Format f = formatForName(path);
-    int rc = f == Format::JPG ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory, then written through the one atomic-write routine.
+    std::vector<unsigned char> encoded;
+    SDL_RWops* rw = SDL_AllocRW();
+    int rc = -1;
+    if (rw) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &encoded;
+        rw->write = appendToVector;
+        rw->size = vectorSize;
+        rw->seek = vectorSeek;
+        rw->close = closeVectorStream;
+        rc = formatForName(path) == Format::JPG ? IMG_SaveJPG_RW(surface, rw, 1, 90)
+                                                : IMG_SavePNG_RW(surface, rw, 1);
+    }
     SDL_FreeSurface(surface);
-    if (rc != 0) log("IMAGE: %s: cannot write: %s", path.c_str(), IMG_GetError());
-    return rc == 0;
+    if (rc != 0) {
+        log("IMAGE: %s: cannot encode: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return writeFileAtomically(path, encoded.data(), encoded.size());
 }
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // A decoded picture in memory: 8 bits per component, rows from the top, RGBA (4 bytes a pixel)
-// when the source had alpha, else RGB (3 bytes). Decoding is SDL2_image's.
+// when the source had alpha, else RGB (3 bytes). Decoding is SDL2_image's, of PNG, JPEG, WebP and
+// TIFF only. The header's dimensions are checked against the limits before anything is decoded: a
+// picture beyond them is refused with one log line, whether it comes from the packaged resources,
+// the save folder or a download.
 
 #include <cstddef>
 #include <string>
@@ -15,6 +18,14 @@ public:
     enum class Format { UNKNOWN, PNG, JPG, TIFF, WEBP, RAW };
 
     static Image* create();
+
+    // The largest picture any decode accepts. The game's own largest sheet is 1024 x 2048.
+    struct Limits {
+        long long maxSide = 8192;
+        long long maxPixels = 8192LL * 4096;
+    };
+    static void setLimits(const Limits& limits);
+    static Limits getLimits();
 
     // Through the file utilities' search paths. False (logged) when missing or undecodable.
     bool initWithImageFile(const std::string& path);
@@ -51,6 +62,8 @@ public:
 
 private:
     Image() = default;
+    enum class Decode { OK, REFUSED, FAILED };
+    Decode decode(const unsigned char* data, size_t length, Format format, const std::string& name);
 
     std::vector<unsigned char> data_;
     int width_ = 0;

@@ -12,10 +12,12 @@ namespace {
 JavaVM* startVm() {
     std::string classPath = std::string("-Djava.class.path=") +
                             GLYPHFALL_BINARY_DIR "/java/classes:" + GLYPHFALL_BINARY_DIR "/java/test-classes";
+    // The desktop store signs with the key the build made.
+    std::string storeKey =
+        std::string("-Dglyphfall.storeKey=") + GLYPHFALL_BINARY_DIR "/storekey/store_private_key.der";
     JavaVMOption options[] = {
-        {const_cast<char*>(classPath.c_str()), nullptr},
-        {const_cast<char*>("-Xmx64m"), nullptr},
-        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+        {const_cast<char*>(classPath.c_str()), nullptr}, {const_cast<char*>(storeKey.c_str()), nullptr},
+        {const_cast<char*>("-Xmx64m"), nullptr},         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
         {const_cast<char*>("-Xshare:auto"), nullptr},
     };
     JavaVMInitArgs args{};

@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <zlib.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace gftest {
@@ -49,6 +52,29 @@ std::string response(int code, const char* reason, const std::string& body) {
 }
 
 }  // namespace
+
+std::string LoopbackHttpServer::gzipBomb() {
+    static const std::string bomb = [] {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        std::string zeros(1 << 20, '\0'), out;
+        char buf[1 << 16];
+        for (size_t mb = 0; mb < kGzipBombBytes >> 20; ++mb) {
+            z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+            z.avail_in = static_cast<uInt>(zeros.size());
+            const bool last = mb + 1 == kGzipBombBytes >> 20;
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(buf);
+                z.avail_out = sizeof buf;
+                deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+                out.append(buf, sizeof buf - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        return out;
+    }();
+    return bomb;
+}
 
 LoopbackHttpServer::LoopbackHttpServer() {
     listenFd_ = bindLoopback(&port_);
@@ -134,10 +160,19 @@ void LoopbackHttpServer::serve(int fd) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(method + " " + path);
+            requestHeaders_.push_back(head.substr(std::min(head.size(), head.find("\r\n") + 2)));
         }
         std::string route = path.substr(0, path.find('?'));
         std::string out;
-        if (route == "/ok") {
+        std::optional<Answer> set;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = routes_.find(route);
+            if (it != routes_.end()) set = it->second;
+        }
+        if (set) {
+            out = response(set->status, set->status < 400 ? "OK" : "Error", set->body);
+        } else if (route == "/ok") {
             out = response(200, "OK", "hello");
         } else if (route == "/binary") {
             out = response(200, "OK", binaryBody());
@@ -145,6 +180,18 @@ void LoopbackHttpServer::serve(int fd) {
             std::string headers = head.substr(head.find("\r\n") + 2);
             out = response(200, "OK",
                            method + "\n" + headers + "\n\n" + in.substr(headerEnd + 4, contentLength));
+        } else if (route == "/endless") {
+            // A body without an end: zeros until the client goes or the server stops.
+            std::string chunk(64 * 1024, '\0');
+            if (sendAll(
+                    fd,
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
+                while (!stopping_ && sendAll(fd, chunk)) {
+                }
+        } else if (route == "/gzip-bomb") {
+            const std::string body = gzipBomb();
+            out = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" + body;
         } else if (route == "/slow") {
             while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } else {
@@ -156,6 +203,16 @@ void LoopbackHttpServer::serve(int fd) {
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
     openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
+}
+
+std::vector<std::string> LoopbackHttpServer::requestHeaders() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requestHeaders_;
+}
+
+void LoopbackHttpServer::setRoute(const std::string& route, int status, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[route] = Answer{status, body};
 }
 
 }  // namespace gftest

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/AtomicFile.h"
+#include "engine/base/AtomicFile.h"
 #include "storage/DataKey.h"
 #include "storage/Xxtea.h"
 
@@ -61,7 +61,7 @@ int writeOutput(const std::string& path, const unsigned char* data, size_t lengt
         if (length && std::fwrite(data, 1, length, stdout) != length) return WriteFailed;
         return std::fflush(stdout) == 0 ? Ok : WriteFailed;
     }
-    if (!oak::writeFileAtomically(path, data, length)) {
+    if (!eng::writeFileAtomically(path, data, length)) {
         std::fprintf(stderr, "gf-datafile: %s: not written\n", path.c_str());
         return WriteFailed;
     }

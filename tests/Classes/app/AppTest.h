@@ -38,7 +38,9 @@ inline void resetSingletons() {
     DialogManager::reset();
     VisibleRect::reset();
     AudioManager::destroyInstance();
-    HelloWorld::setHomeViewOpener({});
+    // The shell's suites run without the home screen (it would take every touch); the screens'
+    // suites open the real one.
+    HelloWorld::setHomeViewOpener([]() -> CustomerLayer* { return nullptr; });
     GameApplication::setLaunchView(nullptr);
 }
 

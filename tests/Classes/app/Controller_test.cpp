@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "AppTest.h"
 #include "engine/scene/scene.h"
 #include "services/ZEBConfig.h"
@@ -92,6 +94,45 @@ TEST_F(ControllerTest, APurchaseAndAnOfferWallCreditInOneFrameAnnounceTwice) {
     post("ZEB_GET_FREE_GOLD_SUCC", eng::Integer::create(3));
     advanceFrames(1);
     EXPECT_EQ(changes->count, 2);
+}
+
+// Amounts near INT_MAX from the offer wall, install rewards and purchases hold the balance and the
+// pending gold at INT_MAX; what is saved is never negative.
+TEST_F(ControllerTest, GoldArithmeticSaturatesAndANegativeCreditIsRefused) {
+    PlayerInfo::getInstance()->curMoney = 30;
+    post("ZEB_GET_FREE_GOLD_SUCC", eng::Integer::create(INT_MAX));
+    EXPECT_EQ(PlayerInfo::getInstance()->curMoney, INT_MAX);
+    EXPECT_EQ(controller()->getPendingFreeGold(), INT_MAX);
+    post("ZEB_GET_FREE_GOLD_SUCC", eng::Integer::create(INT_MAX - 1));
+    EXPECT_EQ(PlayerInfo::getInstance()->curMoney, INT_MAX);
+    EXPECT_EQ(controller()->getPendingFreeGold(), INT_MAX);
+    post("ZEB_BUY_GOLD_SUCC", eng::String::create(IAP_PRODUCT_SKUs[2]));
+    EXPECT_EQ(PlayerInfo::getInstance()->curMoney, INT_MAX);
+    PlayerInfo::reset();
+    EXPECT_EQ(PlayerInfo::getInstance()->curMoney, INT_MAX);  // as saved
+
+    advanceFrames(1);
+    EXPECT_EQ(controller()->getPendingFreeGold(), 0);
+    controller()->addPendingFreeGold(-3);
+    EXPECT_EQ(controller()->getPendingFreeGold(), 0);
+    EXPECT_TRUE(logContains("GOLD: a negative pending credit of -3 refused"));
+    post("ZEB_GET_FREE_GOLD_SUCC", eng::Integer::create(INT_MIN));
+    EXPECT_EQ(PlayerInfo::getInstance()->curMoney, INT_MAX);
+    EXPECT_TRUE(logContains("GOLD: a negative credit of -2147483648 from free gold refused"));
+
+    struct Case {
+        long long balance, amount;
+        int sum;
+    } cases[] = {{0, 0, 0},
+                 {30, 60, 90},
+                 {INT_MAX - 5, 5, INT_MAX},
+                 {INT_MAX, 1, INT_MAX},
+                 {INT_MAX, LLONG_MAX, INT_MAX},
+                 {10, -20, 0},
+                 {-7, 3, 3},
+                 {5, LLONG_MIN, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZEBPlayerInfo::goldSum(c.balance, c.amount), c.sum) << c.balance << " + " << c.amount;
 }
 
 TEST_F(ControllerTest, GoldNoticesWithABadObjectChangeNothing) {

@@ -65,7 +65,7 @@ TEST_F(StartTest, FirstStartRunsTheOneSceneWithItsContainersBackgroundAndMusic) 
     EXPECT_NE(std::find(paths.begin(), paths.end(), "ccbi/"), paths.end());
     EXPECT_NE(eng::NodeLoaderLibrary::getInstance()->getNodeLoader("CustomerSpriteBar"), nullptr);
 
-    // No home screen in this build: logged, the game goes on.
+    // A home screen that does not open: logged, the game goes on.
     EXPECT_TRUE(logContains("error create layer HomeView no CustomerLayer"));
     EXPECT_EQ(audio()->musicPath().find("BGM01.mp3") != std::string::npos, true) << audio()->musicPath();
     EXPECT_TRUE(audio()->musicLoops());

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -191,30 +195,56 @@ TEST_F(DesktopPlatformTest, PurchaseReportIsSignedAndVerifies) {
     flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
     EXPECT_FALSE(store->verifyPurchase(data, flipped));
 
-    // The private key is the owner's alone; the key pair stays for the next start.
-    struct stat st {};
-    ASSERT_EQ(stat(writableDir().file("desktop/store_private_key.der").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 077, 0u);
-    std::string publicKey = saved("store_public_key.der");
+    // No key lies in the save folder; the next start signs with the same (built) key.
+    for (const char* name : {"store_private_key.der", "store_public_key.der"})
+        EXPECT_FALSE(std::filesystem::exists(writableDir().file(std::string("desktop/") + name))) << name;
     install(writableDir().path());
     eng::RefPtr<eng::Dictionary> again = buy(IAP_PRODUCT_SKUs[0]);
     ASSERT_TRUE(again);
-    EXPECT_EQ(saved("store_public_key.der"), publicKey);
     EXPECT_TRUE(
         store->verifyPurchase(again->valueForKey("purchaseData"), again->valueForKey("dataSignature")));
 }
 
-TEST_F(DesktopPlatformTest, AnUnreadableKeyPairIsKeptAsideAndReplaced) {
-    posts().listen("nativeCallBuyGold");
-    ASSERT_TRUE(buy(IAP_PRODUCT_SKUs[0]));
-    ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile(
-        "garbage", writableDir().file("desktop/store_public_key.der")));
+// Whoever can write the save folder plants a key pair of their own there and signs a purchase.
+TEST_F(DesktopPlatformTest, AKeyPlantedInTheSaveFolderSignsNothing) {
+    EVP_PKEY* own = EVP_RSA_gen(2048);
+    ASSERT_NE(own, nullptr);
+    unsigned char* der = nullptr;
+    int derLength = i2d_PUBKEY(own, &der);
+    ASSERT_GT(derLength, 0);
+    gftest::writeFile(writableDir().file("desktop/store_public_key.der"),
+                      std::string(reinterpret_cast<char*>(der), static_cast<size_t>(derLength)));
+    OPENSSL_free(der);
+    const std::string data = std::string("{\"orderId\":\"forged\",\"productId\":\"") + IAP_PRODUCT_SKUs[2] +
+                             "\",\"purchaseState\":0}";
+    size_t sigLength = 0;
+    std::vector<unsigned char> sig(512);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    sigLength = sig.size();
+    ASSERT_EQ(EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, own), 1);
+    ASSERT_EQ(EVP_DigestSign(ctx, sig.data(), &sigLength, reinterpret_cast<const unsigned char*>(data.data()),
+                             data.size()),
+              1);
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(own);
+    std::string base64(4 * ((sigLength + 2) / 3) + 1, '\0');
+    base64.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
+                                                      sig.data(), static_cast<int>(sigLength))));
+
+    EXPECT_FALSE(ZEBThirdPartyManager::getInstance()->verifyPurchase(data, base64));
+    EXPECT_TRUE(logContains("purchase signature does not verify"));
+}
+
+TEST_F(DesktopPlatformTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtTheNextStart) {
+    const std::string stale = writableDir().file("desktop/device_token.gftmp.4711.tmp");
+    const std::string fresh = writableDir().file("desktop/device_token.gftmp.4712.tmp");
+    gftest::writeFile(stale, "half");
+    gftest::writeFile(fresh, "being written");
+    std::filesystem::last_write_time(stale,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     install(writableDir().path());
-    eng::RefPtr<eng::Dictionary> report = buy(IAP_PRODUCT_SKUs[0]);
-    ASSERT_TRUE(report);
-    EXPECT_EQ(saved("store_public_key.der.damaged"), "garbage");
-    EXPECT_TRUE(ZEBThirdPartyManager::getInstance()->verifyPurchase(report->valueForKey("purchaseData"),
-                                                                    report->valueForKey("dataSignature")));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 TEST_F(DesktopPlatformTest, RefusedAndCancelledPurchasesAreReportedAsNotCompleted) {
@@ -233,12 +263,6 @@ TEST_F(DesktopPlatformTest, RefusedAndCancelledPurchasesAreReportedAsNotComplete
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(cancelled->intForKey("type"), 0);
     EXPECT_EQ(cancelled->valueForKey("purchaseData"), "");
-}
-
-TEST_F(DesktopPlatformTest, WithoutTheStoresKeyNoPurchaseVerifies) {
-    ZEBManager::getInstance()->setGameSaveFolder(writableDir().path() + "/elsewhere");
-    EXPECT_FALSE(ZEBThirdPartyManager::getInstance()->verifyPurchase("{}", "AAAA"));
-    EXPECT_TRUE(logContains("no store public key"));
 }
 
 TEST_F(DesktopPlatformTest, DialogsAnswerWithTheConfiguredButton) {

@@ -347,13 +347,16 @@ TEST_F(WindowManagerTest, AdvertOpensOnlyForExactlyFourFields) {
         {"", false, 0},
         {"app;10;pic", false, 0},
         {"app;10;pic;down;", false, 0},
+        {"app;10;pic;", false, 0},  // no download address
+        {"app;10;pic; ", true, 10},
         {"app;10;pic;down;more", false, 0},
         {"app;10;pic;down", true, 10},
         {"app;ten;pic;down", true, 0},
         {"app; 7 coins;pic;down", true, 7},
         {"app;-3;pic;down", true, -3},
         {"app;99999999999;pic;down", true, INT_MAX},
-        {";;;", true, 0},
+        {";;;", false, 0},
+        {";;;down", true, 0},
     };
     std::vector<TestAd*> made;
     wm()->setCustomerAdFactory([&made]() -> CustomerAdScreen* {

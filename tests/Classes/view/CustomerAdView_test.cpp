@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <zlib.h>
+
 #include "engine/core/core.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene.h"
@@ -191,6 +193,12 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
     server_.serve("/garbage.png", 200, "<html>not a picture</html>");
     server_.serve("/empty.png", 200, "");
     server_.serve("/error.png", 500, png_);
+    // A real picture whose header (CRC and all) claims 30000 x 30000 pixels.
+    std::string huge = png_;
+    huge.replace(16, 8, std::string("\x00\x00\x75\x30\x00\x00\x75\x30", 8));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    server_.serve("/huge.png", 200, huge);
     const std::string refused =
         "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()) + "/p.png";
     struct Case {
@@ -205,6 +213,7 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
         {"com.refused", refused, false},
         {"com.garbage", server_.url("/garbage.png"), false},
         {"com.empty", server_.url("/empty.png"), false},
+        {"com.huge", server_.url("/huge.png"), false},
         {"com.file", "file://" + writableDir().path() + "/x.png", false},
     };
     for (const Case& c : cases) {
@@ -226,6 +235,7 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
         EXPECT_EQ(ad->getLoadingLabel()->getParent(), ad->getContent());
         ad->removeFromParent();
     }
+    EXPECT_TRUE(logContains("PNG picture of 30000x30000 pixels is beyond the limit"));
 }
 
 TEST_F(CustomerAdViewTest, DownloadedPictureIsDrawnInFrontOfTheBlackFrame) {

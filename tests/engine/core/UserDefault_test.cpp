@@ -54,7 +54,10 @@ TEST_F(UserDefaultTest, NothingIsWrittenBeforeFlushAndTheWriteIsAtomic) {
 
 TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyIsLoggedAndKeptUntilTheNextSave) {
     const std::string damaged = "{\"Music\": \"0\", \"Kestrova_La";
-    for (const std::string& text : {damaged, std::string("[1, 2]"), std::string("")}) {
+    // Nested past the parser's depth limit, and a valid object past the size limit.
+    const std::string deep = "{\"a\": " + std::string(1000, '[') + std::string(1000, ']') + "}";
+    const std::string huge = "{\"a\": \"" + std::string(eng::UserDefault::kMaxFileBytes, 'x') + "\"}";
+    for (const std::string& text : {damaged, std::string("[1, 2]"), deep, huge, std::string("")}) {
         SCOPED_TRACE(text);
         write(file(), text);
         store()->reset();
@@ -74,6 +77,16 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyIsLoggedAndKeptUntilTheNextSave) 
     store()->setIntegerForKey("Kestrova_Language", 2);
     ASSERT_TRUE(store()->flush());
     EXPECT_EQ(read(file() + ".damaged"), damaged);
+}
+
+TEST_F(UserDefaultTest, ASaveLargerThanASettingsFileMayBeIsRefused) {
+    store()->setStringForKey("Music", "0");
+    ASSERT_TRUE(store()->flush());
+    const std::string before = read(file());
+    store()->setStringForKey("blob", std::string(eng::UserDefault::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(read(file()), before);
+    EXPECT_TRUE(logContains("more than a settings file may have"));
 }
 
 TEST_F(UserDefaultTest, FailedSaveKeepsTheValuesForTheNextFlush) {

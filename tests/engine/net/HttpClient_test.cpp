@@ -192,3 +192,41 @@ TEST_F(HttpClientTest, AnswerDroppedByADirectorResetStillReleasesItsTarget) {
 }
 
 }  // namespace
+
+TEST_F(HttpClientTest, AnAnswerPastTheBodyLimitStopsAndFailsSayingWhy) {
+    // Default limit: an endless body, and a small gzip body that expands far past it.
+    auto endless = send(server.url("/endless"), "endless");
+    auto bomb = send(server.url("/gzip-bomb"), "bomb");
+    runFramesUntilDelivered();
+    for (Receiver* r : {endless.get(), bomb.get()}) {
+        SCOPED_TRACE(r->tag);
+        EXPECT_EQ(r->calls, 1);
+        EXPECT_FALSE(r->succeed);
+        EXPECT_EQ(r->error, "answer larger than " + std::to_string(HttpClient::kDefaultMaxResponseSize) +
+                                " bytes; transfer stopped");
+        EXPECT_TRUE(r->body.empty());
+    }
+    EXPECT_LT(gftest::LoopbackHttpServer::gzipBomb().size(), HttpClient::kDefaultMaxResponseSize);
+
+    // A limit per request, and one for the client; exactly the limit still arrives.
+    const size_t size = gftest::LoopbackHttpServer::binaryBody().size();
+    struct Case {
+        size_t requestLimit, clientLimit;
+        bool succeed;
+    } cases[] = {{size, 1, true}, {size - 1, 0, false}, {0, size, true}, {0, size - 1, false}};
+    for (const Case& c : cases) {
+        HttpClient::getInstance()->setMaxResponseSize(c.clientLimit ? c.clientLimit
+                                                                    : HttpClient::kDefaultMaxResponseSize);
+        eng::RefPtr<Receiver> r = Receiver::create();
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(server.url("/binary"));
+        request->setMaxResponseSize(c.requestLimit);
+        Receiver* raw = r.get();
+        request->setResponseCallback(
+            raw, [raw](HttpClient* cl, HttpResponse* resp) { raw->onHttpRequestCompleted(cl, resp); });
+        HttpClient::getInstance()->send(request);
+        runFramesUntilDelivered();
+        EXPECT_EQ(r->succeed, c.succeed) << c.requestLimit << " " << c.clientLimit;
+        EXPECT_EQ(r->body.size(), c.succeed ? size : 0u);
+    }
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,25 @@ TEST(GlyphfallPlay, RunsHeadlessAndWritesScreenshots) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("save")));
 }
 
+// Without a sound device (no audio driver forced, as the tests otherwise do) the start says so
+// once, without the sound library's own lines, and logs no login without a player.
+TEST(GlyphfallPlay, ANormalStartPrintsNothingAlarming) {
+    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
+    gftest::TempDir dir;
+    std::string output;
+    int status = run("env -u SDL_AUDIODRIVER " + std::string(GLYPHFALL_BINARY_DIR) +
+                         "/bin/glyphfall-play --headless --frames 5 --screenshots " + dir.file("shots") +
+                         " --save-dir " + dir.file("save"),
+                     output);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_EQ(output.find("player '' logged in"), std::string::npos) << output;
+    const size_t off = output.find("sound is off");
+    if (off != std::string::npos) {
+        EXPECT_EQ(output.find("sound is off", off + 1), std::string::npos) << output;
+    }
+}
+
 TEST(GlyphfallPlay, RejectsABadOptionWithUsage) {
     if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     std::string output;
@@ -53,6 +73,59 @@ TEST(GlyphfallPlay, RejectsABadOptionWithUsage) {
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("--frames wants a positive number, not 'zero'"), std::string::npos) << output;
     EXPECT_NE(output.find("usage: glyphfall-play"), std::string::npos) << output;
+}
+
+// Relative folders are the working folder's, on every run: the settings of the first run are read
+// back by the second, and the resources are found.
+TEST(GlyphfallPlay, RelativeFoldersAreTakenFromTheWorkingFolder) {
+    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
+    gftest::TempDir dir;
+    const std::string resources =
+        std::filesystem::relative(std::string(GLYPHFALL_BINARY_DIR) + "/resources", dir.path()).string();
+    for (int runNo = 1; runNo <= 2; ++runNo) {
+        SCOPED_TRACE(runNo);
+        std::string output;
+        int status = run("cd " + dir.path() + " && " + GLYPHFALL_BINARY_DIR +
+                             "/bin/glyphfall-play --headless --frames 5 --save-dir save --screenshots shots"
+                             " --resources " +
+                             resources,
+                         output);
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("is damaged"), std::string::npos) << output;
+        EXPECT_EQ(output.find("does not load"), std::string::npos) << output;
+        EXPECT_EQ(output.find("no such file"), std::string::npos) << output;
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("save/UserDefault.json"))) << output;
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("shots/frame-00005.png"))) << output;
+    }
+}
+
+TEST(GlyphfallPlay, AMissingResourceFolderOrAnUnusableScreenshotFolderIsAClearError) {
+    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
+    gftest::TempDir dir;
+    gftest::writeFile(dir.file("plain-file"), "x");
+    std::filesystem::create_directory(dir.file("read-only"));
+    std::filesystem::permissions(dir.file("read-only"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        std::string options, message;
+    } cases[] = {
+        {"--resources " + dir.file("no-such-folder"), "no resource folder at " + dir.file("no-such-folder")},
+        {"--screenshots " + dir.file("plain-file/shots"), "cannot make the screenshot folder"},
+        {"--screenshots " + dir.file("read-only"), "cannot write into the screenshot folder"},
+    };
+    for (const Case& c : cases) {
+        if (::geteuid() == 0 && c.options.find("read-only") != std::string::npos)
+            continue;  // root writes anyway
+        std::string output;
+        int status =
+            run(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --headless --frames 5 --save-dir " +
+                    dir.file("save") + " " + c.options,
+                output);
+        EXPECT_NE(status, 0) << c.options;
+        EXPECT_NE(output.find("glyphfall-play: " + c.message), std::string::npos) << output;
+        EXPECT_EQ(output.find("HOST: 5 frames"), std::string::npos) << output;
+    }
+    std::filesystem::permissions(dir.file("read-only"), std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -16,9 +16,25 @@ import java.time.Instant;
 final class DesktopFiles {
     private final Path folder;
 
-    /** saveFolder may be null: no files. */
+    /** saveFolder may be null: no files. Temporary files an interrupted write left are removed. */
     DesktopFiles(Path saveFolder) {
         this.folder = saveFolder == null ? null : saveFolder.resolve("desktop");
+        removeStaleTemporaryFiles();
+    }
+
+    /** Temporary files of write() older than an hour: no write takes that long. */
+    private void removeStaleTemporaryFiles() {
+        if (folder == null || !Files.isDirectory(folder)) return;
+        long before = System.currentTimeMillis() - 3_600_000L;
+        try (java.nio.file.DirectoryStream<Path> entries = Files.newDirectoryStream(folder, "*.gftmp.*.tmp")) {
+            for (Path p : entries) {
+                if (Files.isRegularFile(p, java.nio.file.LinkOption.NOFOLLOW_LINKS)
+                        && Files.getLastModifiedTime(p, java.nio.file.LinkOption.NOFOLLOW_LINKS).toMillis() < before)
+                    Files.deleteIfExists(p);
+            }
+        } catch (IOException e) {
+            System.err.println("PLATFORM: cannot clear temporary files in " + folder + ": " + e.getMessage());
+        }
     }
 
     boolean enabled() {
@@ -42,15 +58,24 @@ final class DesktopFiles {
         }
     }
 
-    /** Replaces a file atomically (temporary file, then rename); false when it cannot be written. */
+    /**
+     * Replaces a file atomically, as the native side does: a temporary file with a unique name,
+     * created exclusively (a link there is not followed), flushed to disk, then renamed over the
+     * file. False when it cannot be written; the old content then stays.
+     */
     boolean write(String name, byte[] bytes) {
         Path p = file(name);
         if (p == null) return false;
         try {
             Files.createDirectories(folder);
-            Path tmp = Files.createTempFile(folder, name, ".tmp");
+            Path tmp = Files.createTempFile(folder, name + ".gftmp.", ".tmp");
             try {
-                Files.write(tmp, bytes);
+                try (java.nio.channels.FileChannel out =
+                             java.nio.channels.FileChannel.open(tmp, StandardOpenOption.WRITE)) {
+                    java.nio.ByteBuffer buffer = java.nio.ByteBuffer.wrap(bytes);
+                    while (buffer.hasRemaining()) out.write(buffer);
+                    out.force(true);
+                }
                 try {
                     Files.move(tmp, p, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
                 } catch (AtomicMoveNotSupportedException e) {

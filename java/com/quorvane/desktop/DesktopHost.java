@@ -36,6 +36,8 @@ public final class DesktopHost {
     /** Makes the GL context anew on the next frame, as a phone does after losing it. */
     public static native void nativeRecreateContext();
     public static native void nativeClose();
+    /** Writes a text setting of the settings store; call after nativeOpen. */
+    public static native void nativeSetSetting(String key, String value);
     /** The engine's own demo scene, used when the library has no game renderer entry. */
     public static native void nativeInitDemo(int width, int height);
 }

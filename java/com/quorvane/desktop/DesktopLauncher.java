@@ -3,6 +3,8 @@ package com.quorvane.desktop;
 import com.quorvane.QuorvaneJniHelper;
 import com.quorvane.QuorvaneRenderer;
 import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
@@ -13,6 +15,9 @@ import java.nio.file.Paths;
  */
 public final class DesktopLauncher {
     private DesktopLauncher() {}
+
+    /** The settings key of the configuration server (HomeView::kConfigServerKey). */
+    static final String CONFIG_SERVER_KEY = "Glyphfall_ConfigServer";
 
     static final String USAGE = String.join("\n",
         "usage: glyphfall-play [options]",
@@ -25,6 +30,8 @@ public final class DesktopLauncher {
         "                            $XDG_DATA_HOME/glyphfall or ~/.local/share/glyphfall)",
         "  --resources DIR           the packaged resources",
         "  --recreate-context-at N   lose and re-create the GL context at frame N",
+        "  --config-server URL       the configuration server of the home screen's test button,",
+        "                            \"http://host:port\" (kept as a setting; \"\" clears it)",
         "  --demo                    run the engine's demo scene instead of the game");
 
     static final class Options {
@@ -37,6 +44,7 @@ public final class DesktopLauncher {
         String resources = "";
         int recreateAt = -1;
         boolean demo;
+        String configServer;
     }
 
     static Options parse(String[] args) {
@@ -59,6 +67,7 @@ public final class DesktopLauncher {
                 case "--save-dir" -> o.saveDir = value(args, ++i, a);
                 case "--resources" -> o.resources = value(args, ++i, a);
                 case "--recreate-context-at" -> o.recreateAt = positive(value(args, ++i, a), a);
+                case "--config-server" -> o.configServer = value(args, ++i, a);
                 case "-h", "--help" -> {
                     System.out.println(USAGE);
                     System.exit(0);
@@ -73,7 +82,32 @@ public final class DesktopLauncher {
         if (o.frames < 0 && o.headless) o.frames = 240;
         if (o.screenshots == null && o.headless) o.screenshots = System.getProperty("glyphfall.defaultScreenshots");
         if (o.saveDir == null) o.saveDir = defaultSaveDir();
+        // Made absolute here: the game reads relative names against the resources, not this folder.
+        o.saveDir = absolute(o.saveDir);
+        o.resources = absolute(o.resources);
+        o.screenshots = absolute(o.screenshots);
         return o;
+    }
+
+    static String absolute(String path) {
+        if (path == null || path.isEmpty()) return path;
+        return Paths.get(path).toAbsolutePath().normalize().toString();
+    }
+
+    /** Why the folders cannot be used, or null when they can. */
+    static String checkFolders(Options o) {
+        if (!o.resources.isEmpty() && !Files.isDirectory(Paths.get(o.resources)))
+            return "no resource folder at " + o.resources;
+        if (o.screenshots != null) {
+            Path shots = Paths.get(o.screenshots);
+            try {
+                Files.createDirectories(shots);
+            } catch (IOException | RuntimeException e) {
+                return "cannot make the screenshot folder " + o.screenshots + ": " + e.getMessage();
+            }
+            if (!Files.isWritable(shots)) return "cannot write into the screenshot folder " + o.screenshots;
+        }
+        return null;
     }
 
     static String defaultSaveDir() {
@@ -123,15 +157,24 @@ public final class DesktopLauncher {
             System.exit(2);
             return;
         }
+        String folders = checkFolders(o);
+        if (folders != null) {
+            System.err.println("glyphfall-play: " + folders);
+            System.exit(1);
+            return;
+        }
         System.loadLibrary("glyphfall");
         new File(o.saveDir).mkdirs();
         // The platform keeps its files (store key, game service, logs) in the game's save folder.
-        QuorvaneJniHelper.setPlatform(new DesktopPlatform(o.saveDir));
+        DesktopPlatform platform = new DesktopPlatform(o.saveDir);
+        // With a window the player answers the platform's dialogs; headless they take the set button.
+        platform.setDialogWindow(!o.headless);
+        QuorvaneJniHelper.setPlatform(platform);
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);
         }
-        if (o.screenshots != null) new File(o.screenshots).mkdirs();
+        if (o.configServer != null) DesktopHost.nativeSetSetting(CONFIG_SERVER_KEY, o.configServer);
         initRenderer(o, DesktopHost.nativeSurfaceWidth(), DesktopHost.nativeSurfaceHeight());
 
         int frame = 0;

@@ -19,8 +19,10 @@ import java.util.TreeMap;
  * (nothing is opened or run). Files go to the folder "desktop" of the save folder. Later answers
  * reach the game through QuorvaneJniHelper's game-loop queue.
  *
- * Settings (system properties, or the setters): glyphfall.dialogButton (index of the button every
- * dialog answers with, default 0), glyphfall.offerWallGold (gold the offer wall grants, default 30),
+ * Settings (system properties, or the setters): glyphfall.dialogWindow (true: dialogs are shown in a
+ * window when a display exists and answered by the player's choice; the launcher sets it when it
+ * opens a window), glyphfall.dialogButton (index of the button every other dialog answers with,
+ * default 0), glyphfall.offerWallGold (gold the offer wall grants, default 30),
  * glyphfall.installedApps (application identifiers reported installed, comma separated),
  * glyphfall.promotedApp (the cross-promotion "appId;reward;imageUrl;downloadUrl"),
  * glyphfall.cancelPurchases (true: every purchase is cancelled).
@@ -34,6 +36,7 @@ public class DesktopPlatform implements QuorvanePlatform {
     private final Set<String> installedApps = new HashSet<>();
     private final Map<Integer, String> notifications = new TreeMap<>();
     private int dialogButton;
+    private boolean dialogWindow;
     private int offerWallGold;
     private String promotedApp;
     private String waitingText;
@@ -51,6 +54,7 @@ public class DesktopPlatform implements QuorvanePlatform {
         store = new DesktopStore(files);
         gameService = new DesktopGameService(files);
         dialogButton = Integer.getInteger("glyphfall.dialogButton", 0);
+        dialogWindow = Boolean.getBoolean("glyphfall.dialogWindow");
         offerWallGold = Integer.getInteger("glyphfall.offerWallGold", 30);
         setInstalledApps(System.getProperty("glyphfall.installedApps", ""));
         promotedApp = System.getProperty("glyphfall.promotedApp", "");
@@ -66,6 +70,11 @@ public class DesktopPlatform implements QuorvanePlatform {
 
     public void setDialogButton(int index) {
         dialogButton = index;
+    }
+
+    /** True: dialogs go to a window for the player to answer, when a display exists. */
+    public void setDialogWindow(boolean on) {
+        dialogWindow = on;
     }
 
     public void setOfferWallGold(int gold) {
@@ -164,7 +173,10 @@ public class DesktopPlatform implements QuorvanePlatform {
         System.out.println("PLATFORM: " + DesktopFiles.oneLine(text));
     }
 
-    /** "title|message|button1|button2|button3|event": printed, then answered with the set button. */
+    /**
+     * "title|message|button1|button2|button3|event": shown in a window and answered by the player,
+     * or printed and answered with the set button.
+     */
     private void dialog(String request) {
         String[] f = request.split("\\|", -1);
         if (f.length != 6) {
@@ -172,9 +184,18 @@ public class DesktopPlatform implements QuorvanePlatform {
             return;
         }
         String[] buttons = Arrays.copyOfRange(f, 2, 5);
+        String event = f[5];
+        if (dialogWindow && DesktopDialog.available()) {
+            say("dialog \"" + f[0] + "\": " + f[1] + " [" + String.join("] [", buttons) + "] shown in a window");
+            // The answer comes on the Swing thread; the game loop gets it through its queue.
+            DesktopDialog.show(f[0], f[1], buttons, index -> QuorvaneJniHelper.runOnGameThread(() -> {
+                say("dialog \"" + f[0] + "\" -> " + buttons[index]);
+                if (!event.isEmpty()) QuorvaneJniHelper.naviteNotifyEventWithObject(event, index);
+            }));
+            return;
+        }
         int index = dialogButton >= 0 && dialogButton < 3 && !buttons[dialogButton].isEmpty() ? dialogButton : 0;
         say("dialog \"" + f[0] + "\": " + f[1] + " [" + String.join("] [", buttons) + "] -> " + buttons[index]);
-        String event = f[5];
         if (event.isEmpty()) return;
         QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.naviteNotifyEventWithObject(event, index));
     }
@@ -238,6 +259,8 @@ public class DesktopPlatform implements QuorvanePlatform {
 
     @Override
     public void onPlayerLoginSucc(String playerId) {
+        // The game logs in without a player name on the desktop: nothing worth a line.
+        if (playerId == null || playerId.isEmpty()) return;
         say("player '" + playerId + "' logged in");
     }
 

@@ -4,14 +4,10 @@ import com.quorvane.QuorvaneJniHelper;
 import java.nio.charset.StandardCharsets;
 import java.security.GeneralSecurityException;
 import java.security.KeyFactory;
-import java.security.KeyPair;
-import java.security.KeyPairGenerator;
 import java.security.PrivateKey;
-import java.security.PublicKey;
 import java.security.SecureRandom;
 import java.security.Signature;
 import java.security.spec.PKCS8EncodedKeySpec;
-import java.security.spec.X509EncodedKeySpec;
 import java.util.ArrayList;
 import java.util.Base64;
 import java.util.HashMap;
@@ -20,14 +16,14 @@ import java.util.Map;
 
 /**
  * A simulated store. Prices come back for the products asked for; a purchase is approved (or
- * cancelled, as configured) and reported with purchase data signed SHA256withRSA by the store's
- * key pair. The pair is made on first use and kept in the save folder ("desktop/store_private_key.der",
- * PKCS#8, readable by the owner only, and "desktop/store_public_key.der", X.509), where the game
- * reads the public key to verify reports. Answers reach the game through the game-loop queue.
+ * cancelled, as configured) and reported with purchase data signed SHA256withRSA with the key the
+ * build made for it (build/<preset>/storekey/store_private_key.der, named by the system property
+ * "glyphfall.storeKey"); the game verifies with the public half compiled in. Answers reach the game
+ * through the game-loop queue.
  */
 final class DesktopStore {
-    static final String PRIVATE_KEY_FILE = "store_private_key.der";
-    static final String PUBLIC_KEY_FILE = "store_public_key.der";
+    /** The system property that names the build's store key (PKCS#8 DER). */
+    static final String KEY_PROPERTY = "glyphfall.storeKey";
     static final String PACKAGE_NAME = "com.quorvane.glyphfall";
     private static final String[] DEFAULT_PRICES = {"$0.99", "$4.99", "$9.99"};
 
@@ -35,7 +31,7 @@ final class DesktopStore {
     private final SecureRandom random = new SecureRandom();
     private final Map<String, String> prices = new HashMap<>();
     private final List<String> products = new ArrayList<>();
-    private KeyPair keys;
+    private PrivateKey signingKey;
     private boolean initialised;
     private boolean approvePurchases = true;
     private long orderCounter;
@@ -54,9 +50,9 @@ final class DesktopStore {
         approvePurchases = approve;
     }
 
-    /** Code 0: the store opens; the key pair is loaded or made. */
+    /** Code 0: the store opens; the signing key is loaded. */
     void init(String setting) {
-        initialised = loadOrMakeKeys();
+        initialised = loadKey();
         if (!initialised) System.err.println("PLATFORM: store: no signing key, purchases are refused");
     }
 
@@ -115,7 +111,8 @@ final class DesktopStore {
     String sign(String text) {
         try {
             Signature s = Signature.getInstance("SHA256withRSA");
-            s.initSign(keys.getPrivate());
+            if (!loadKey()) return null;
+            s.initSign(signingKey);
             s.update(text.getBytes(StandardCharsets.UTF_8));
             return Base64.getEncoder().encodeToString(s.sign());
         } catch (GeneralSecurityException | RuntimeException e) {
@@ -124,44 +121,25 @@ final class DesktopStore {
         }
     }
 
-    private boolean loadOrMakeKeys() {
-        if (keys != null) return true;
-        byte[] priv = files.read(PRIVATE_KEY_FILE), pub = files.read(PUBLIC_KEY_FILE);
-        if (priv != null && pub != null) {
-            try {
-                KeyFactory rsa = KeyFactory.getInstance("RSA");
-                PrivateKey p = rsa.generatePrivate(new PKCS8EncodedKeySpec(priv));
-                PublicKey q = rsa.generatePublic(new X509EncodedKeySpec(pub));
-                keys = new KeyPair(q, p);
-                return true;
-            } catch (GeneralSecurityException e) {
-                System.err.println("PLATFORM: store: the saved key pair is unreadable; making a new one");
-                files.keepAside(PRIVATE_KEY_FILE);
-                files.keepAside(PUBLIC_KEY_FILE);
-            }
-        }
-        try {
-            KeyPairGenerator g = KeyPairGenerator.getInstance("RSA");
-            g.initialize(2048, random);
-            keys = g.generateKeyPair();
-        } catch (GeneralSecurityException e) {
-            System.err.println("PLATFORM: store: cannot make a key pair: " + e);
+    /**
+     * Loads the signing key the build made (its public half is compiled into the game), from the
+     * file the system property "glyphfall.storeKey" names. Nothing is read from or written to the
+     * save folder: a key there would let whoever can write it sign purchases.
+     */
+    private boolean loadKey() {
+        if (signingKey != null) return true;
+        String path = System.getProperty(KEY_PROPERTY);
+        if (path == null || path.isEmpty()) {
+            System.err.println("PLATFORM: store: no signing key (-D" + KEY_PROPERTY + " is not set)");
             return false;
         }
-        if (files.enabled()) {
-            // The private key first, so that a public key on disk always has its private half.
-            if (!files.write(PRIVATE_KEY_FILE, keys.getPrivate().getEncoded())) return false;
-            ownerOnly(files.file(PRIVATE_KEY_FILE));
-            if (!files.write(PUBLIC_KEY_FILE, keys.getPublic().getEncoded())) return false;
-        }
-        return true;
-    }
-
-    private static void ownerOnly(java.nio.file.Path p) {
         try {
-            java.nio.file.Files.setPosixFilePermissions(p, java.nio.file.attribute.PosixFilePermissions.fromString("rw-------"));
-        } catch (java.io.IOException | UnsupportedOperationException e) {
-            // not a POSIX file system: left as it is
+            byte[] der = java.nio.file.Files.readAllBytes(java.nio.file.Paths.get(path));
+            signingKey = KeyFactory.getInstance("RSA").generatePrivate(new PKCS8EncodedKeySpec(der));
+            return true;
+        } catch (java.io.IOException | GeneralSecurityException e) {
+            System.err.println("PLATFORM: store: cannot read the signing key " + path + ": " + e.getMessage());
+            return false;
         }
     }
 

@@ -1,0 +1,275 @@
+#include "view/HomeView.h"
+
+#include <json/json.h>
+
+#include <memory>
+
+#include "audio/AudioManager.h"
+#include "engine/core/core.h"
+#include "game/GameConfig.h"
+#include "services/ZEBConfig.h"
+#include "services/ZEBManager.h"
+#include "storage/BteaFile.h"
+#include "ui/DialogManager.h"
+#include "ui/MenuItemSingleImage.h"
+#include "ui/SceneTexts.h"
+#include "ui/WindowManager.h"
+#include "view/ScreenFlow.h"
+#include "view/ScreenNotice.h"
+#include "view/ShopView.h"
+#include "view/TutoView.h"
+
+namespace {
+
+constexpr const char* kMusicOn = "ui/ui007.png";
+constexpr const char* kMusicOff = "ui/ui008.png";
+constexpr const char* kSoundOn = "ui/ui009.png";
+constexpr const char* kSoundOff = "ui/ui010.png";
+
+// Sane bounds of a downloaded configuration: beyond them a battle cannot be played as designed.
+constexpr int kMaxLevels = 100;
+constexpr int kMaxWaveSize = 30;
+constexpr double kMinCoolTime = 0.2;
+constexpr double kMaxCoolTime = 60.0;
+constexpr int kMinSpeed = 3;
+constexpr int kMaxSpeed = 1500;
+constexpr int kMaxWeight = 100;
+
+std::string entry(const char* key, Json::ArrayIndex i) {
+    return std::string(key) + "[" + std::to_string(i) + "]";
+}
+
+std::string checkIntRange(const Json::Value& doc, const char* key, int lo, int hi) {
+    const Json::Value& list = doc[key];
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        int v = list[i].asInt();
+        if (v < lo || v > hi)
+            return entry(key, i) + " is " + std::to_string(v) + ", outside " + std::to_string(lo) + " .. " +
+                   std::to_string(hi);
+    }
+    return {};
+}
+
+std::string checkWeights(const Json::Value& doc, const char* key) {
+    const Json::Value& lists = doc[key];
+    for (Json::ArrayIndex lv = 0; lv < lists.size(); ++lv) {
+        long long sum = 0;
+        for (Json::ArrayIndex i = 0; i < lists[lv].size(); ++i) {
+            int w = lists[lv][i].asInt();
+            if (w > kMaxWeight) return entry(key, lv) + " has a weight above " + std::to_string(kMaxWeight);
+            sum += w;
+        }
+        if (sum <= 0) return entry(key, lv) + " has no weight";
+    }
+    return {};
+}
+
+bool isServerAddress(const std::string& server) {
+    const bool scheme = server.rfind("http://", 0) == 0 || server.rfind("https://", 0) == 0;
+    if (!scheme) return false;
+    for (unsigned char c : server) {
+        if (c <= ' ' || c >= 0x7f || c == '?' || c == '#') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HomeView* HomeView::open() {
+    return WindowManager::getInstance()->openScreen<HomeView>("HomeView", HomeViewLoader::loader());
+}
+
+bool HomeView::onAssignMember(eng::Ref* target, const std::string& name, eng::Node* node) {
+    ENG_SCENEFILE_BIND_MEMBER(target, name, node, "soundBtn", MenuItemSingleImage, soundBtn_);
+    ENG_SCENEFILE_BIND_MEMBER(target, name, node, "musicBtn", MenuItemSingleImage, musicBtn_);
+    ENG_SCENEFILE_BIND_MEMBER(target, name, node, "readTestConfigBtn", MenuItemSingleImage,
+                              readTestConfigBtn_);
+    ENG_SCENEFILE_BIND_MEMBER(target, name, node, "readTestConfigLabel", eng::LabelTTF, readTestConfigLabel_);
+    return false;
+}
+
+eng::MenuHandler HomeView::onResolveMenuItemSelector(eng::Ref* target, const std::string& name) {
+    if (target == this && name == "onItemClick")
+        return [this](eng::Ref* sender) { onMenuItemAClicked(sender); };
+    return nullptr;
+}
+
+eng::ControlHandler HomeView::onResolveControlSelector(eng::Ref* target, const std::string& name) {
+    if (target == this && name == "onControllBtnClick") return [](eng::Ref*, int) {};
+    return nullptr;
+}
+
+void HomeView::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    eng::log("HomeView::onNodeLoaded");
+    localizeSceneTexts(this);
+}
+
+void HomeView::initSucc() {
+    refreshView();
+    if (readTestConfigBtn_) readTestConfigBtn_->setVisible(false);
+    if (readTestConfigLabel_) readTestConfigLabel_->setVisible(false);
+}
+
+void HomeView::refreshView() {
+    AudioManager* audio = AudioManager::getInstance();
+    if (musicBtn_)
+        musicBtn_->setNormalImage(eng::Sprite::create(audio->isAllowMusic() ? kMusicOn : kMusicOff));
+    if (soundBtn_)
+        soundBtn_->setNormalImage(eng::Sprite::create(audio->isAllowSoundEffect() ? kSoundOn : kSoundOff));
+}
+
+void HomeView::onMenuItemAClicked(eng::Ref* sender) {
+    auto* item = dynamic_cast<eng::Node*>(sender);
+    if (!item) return;
+    AudioManager* audio = AudioManager::getInstance();
+    audio->addSoundToList("TAP.wav");
+    // Play and Shop remove this screen; it stays alive until the handler returns.
+    eng::RefPtr<HomeView> keep(this);
+    ZEBManager* zeb = ZEBManager::getInstance();
+    switch (item->getTag()) {
+        case kTagPlay:
+            if (screenflow::openBuyItemView(false)) removeFromParent();
+            zeb->logEvent("BUTTON_PLAY");
+            break;
+        case kTagShop:
+            if (screenflow::openShopView(ShopView::kReturnHome)) removeFromParent();
+            break;
+        case kTagAchievements:
+            zeb->openGoogleArchDialog();
+            break;
+        case kTagTutorial:
+            WindowManager::getInstance()->addWindow(TutoView::create(0), true);
+            break;
+        case kTagMoreGames:
+            zeb->logEvent("BUTTON_MOREGAMES");
+            zeb->showOffWall();
+            break;
+        case kTagLeaderboard:
+            zeb->openLeaderBoard(LEADERBOARD_IDENTIFY);
+            break;
+        case kTagMusic:
+            audio->setAllowMusic(!audio->isAllowMusic());
+            refreshView();
+            break;
+        case kTagSound:
+            audio->setAllowSoundEffect(!audio->isAllowSoundEffect());
+            refreshView();
+            break;
+        case kTagTestConfig:
+            requestTestConfig();
+            break;
+        default:
+            break;
+    }
+}
+
+void HomeView::keyBackClicked() {
+    DialogManager::getInstance()->showConfirmQuitDialog();
+}
+
+std::string HomeView::configServer() {
+    return eng::UserDefault::getInstance()->getStringForKey(kConfigServerKey, "");
+}
+
+bool HomeView::requestTestConfig() {
+    std::string server = configServer();
+    if (server.empty()) {
+        showScreenNotice("get Config error: no configuration server set", 0);
+        return false;
+    }
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    if (!isServerAddress(server)) {
+        eng::log("HOME: configuration server \"%s\" is not an http(s) address", server.c_str());
+        showScreenNotice("get Config error: the configuration server setting is not an address", 0);
+        return false;
+    }
+    eng::HttpRequest* request = eng::HttpRequest::create();
+    request->setRequestType(eng::HttpRequest::Type::GET);
+    request->setUrl(server + kConfigPath);
+    request->setHeaders({kConfigHeader});
+    request->setTag(kConfigRequestTag);
+    request->setResponseCallback(this, [this](eng::HttpClient* client, eng::HttpResponse* response) {
+        onHttpRequestCompleted(client, response);
+    });
+    eng::HttpClient::getInstance()->send(request);
+    return true;
+}
+
+void HomeView::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* response) {
+    if (!response) {
+        showScreenNotice("get Config error", 0);
+        return;
+    }
+    eng::log("response code: %d", int(response->getResponseCode()));
+    if (!response->isSucceed()) {
+        showScreenNotice("get Config error 1", 0);
+        return;
+    }
+    const std::string body = response->getResponseDataString();
+    if (body.empty()) {
+        showScreenNotice("get Config error 2", 0);
+        return;
+    }
+
+    Json::Value doc;
+    Json::CharReaderBuilder builder;
+    builder["failIfExtra"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string reason;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(body.data(), body.data() + body.size(), &doc, &reason);
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (parsed)
+        reason = checkDownloadedConfig(doc);
+    else
+        reason = "not JSON";
+    if (!reason.empty()) {
+        eng::log("HOME: downloaded configuration rejected, configuration unchanged: %s", reason.c_str());
+        showScreenNotice("get Config error 3: invalid configuration, the old one is kept", 0);
+        return;
+    }
+    if (!quorvane_SaveFile(GameConfig::kPlainFile, body.data(), body.size())) {
+        eng::log("HOME: %s could not be saved; configuration unchanged", GameConfig::kPlainFile);
+        showScreenNotice("get Config error 4: configuration not saved, the old one is kept", 0);
+        return;
+    }
+    if (!GameConfig::getInstance()->reloadConfig()) {
+        showScreenNotice("get Config error 5: configuration not applied", 0);
+        return;
+    }
+    showScreenNotice("get Config succ ======", 0);
+}
+
+std::string HomeView::checkDownloadedConfig(const Json::Value& doc) {
+    std::string reason = GameConfig::checkDocument(doc);
+    if (!reason.empty()) return reason;
+    if (doc["MAX_LEVEL"].asInt() > kMaxLevels) return "MAX_LEVEL is above " + std::to_string(kMaxLevels);
+    if (doc["SCORE"].size() > Json::ArrayIndex(kMaxLevels))
+        return "SCORE has more than " + std::to_string(kMaxLevels) + " levels";
+    for (const std::string& r :
+         {checkIntRange(doc, "MAX_NUM", 1, kMaxWaveSize), checkIntRange(doc, "MIN_NUM", 0, kMaxWaveSize),
+          checkIntRange(doc, "SPEED", kMinSpeed, kMaxSpeed), checkWeights(doc, "RANDOM_TYPE"),
+          checkWeights(doc, "MOVE_TYPE")}) {
+        if (!r.empty()) return r;
+    }
+    const Json::Value& times = doc["COOL_TIME"];
+    for (Json::ArrayIndex i = 0; i < times.size(); ++i) {
+        double t = times[i].asDouble();
+        if (t < kMinCoolTime || t > kMaxCoolTime)
+            return entry("COOL_TIME", i) + " is outside 0.2 .. 60 seconds";
+    }
+    return {};
+}
+
+HomeViewLoader* HomeViewLoader::loader() {
+    auto* l = new HomeViewLoader();
+    l->autorelease();
+    return l;
+}
+
+eng::Node* HomeViewLoader::createNode(eng::Node*, eng::SceneFileReader*) {
+    return HomeView::create();
+}

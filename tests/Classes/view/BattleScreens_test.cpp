@@ -1,0 +1,258 @@
+// The pause, game-over and tutorial screens: their buttons by tag, Back, and what opens after them.
+#include <gtest/gtest.h>
+
+#include "ScreensTest.h"
+#include "engine/render/render.h"
+#include "game/GameData.h"
+#include "game/PlayerInfo.h"
+#include "i18n/I18nManager.h"
+#include "ui/MenuItemSingleImage.h"
+#include "view/OverView.h"
+#include "view/PauseView.h"
+#include "view/TutoView.h"
+
+namespace {
+
+using screenstest::ScreensTest;
+
+class BattleScreensTest : public ScreensTest {
+protected:
+    // The game started, its home screen gone, a battle running and `screen` opened above it.
+    template <class T>
+    T* overBattle() {
+        startGame();
+        controller()->getWindowLayer()->removeAllChildren();
+        battle_ = addBattle();
+        java().takeCalls();
+        return T::open();
+    }
+    // Long enough for any opening or closing slide.
+    void settle() { advanceSeconds(1.0); }
+
+    eng::RefPtr<gftest::BattleStandIn> battle_;
+};
+
+bool shows(MenuItemSingleImage* button, const char* image) {
+    auto* sprite = button ? dynamic_cast<eng::Sprite*>(button->getNormalImage()) : nullptr;
+    return sprite && sprite->getTexture() == eng::TextureCache::getInstance()->addImage(image);
+}
+
+}  // namespace
+
+// ---- Pause
+
+TEST_F(BattleScreensTest, PauseOpensOverTheBattleWithItsBindingsAndLocalisedTitle) {
+    PauseView* pause = overBattle<PauseView>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(logContains("PauseView::onNodeLoaded"));
+    ASSERT_NE(pause->getContentLayer(), nullptr);
+    ASSERT_NE(pause->getTitleLabel(), nullptr);
+    EXPECT_EQ(pause->getTitleLabel()->getString(), getLocalizedString("UI:N:Pause", "?"));
+    EXPECT_NE(pause->getHomeBtn(), nullptr);
+    EXPECT_NE(pause->getStartBtn(), nullptr);
+    EXPECT_NE(pause->getDimLayer(), nullptr) << "opens over a dimmed backdrop";
+    EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui007.png"));
+}
+
+TEST_F(BattleScreensTest, PauseButtonsByTag) {
+    PauseView* pause = overBattle<PauseView>();
+    ASSERT_NE(pause, nullptr);
+    eng::RefPtr<PauseView> keep(pause);
+
+    ASSERT_TRUE(press(pause, PauseView::kTagSound));
+    EXPECT_FALSE(AudioManager::getInstance()->isAllowSoundEffect());
+    EXPECT_TRUE(shows(pause->getSoundBtn(), "ui/ui010.png"));
+    ASSERT_TRUE(press(pause, PauseView::kTagMusic));
+    EXPECT_FALSE(AudioManager::getInstance()->isAllowMusic());
+    EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui008.png"));
+    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("Music", true));
+    ASSERT_TRUE(press(pause, PauseView::kTagMusic));
+    EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui007.png"));
+    EXPECT_EQ(pendingSounds(), std::vector<std::string>(3, "TAP.wav"));
+
+    // Resume: the screen slides away, the battle stays.
+    ASSERT_TRUE(press(pause, PauseView::kTagResume));
+    settle();
+    EXPECT_EQ(pause->getParent(), nullptr);
+    EXPECT_EQ(Battle::running(), battle_.get());
+    EXPECT_NE(battle_->getParent(), nullptr);
+}
+
+TEST_F(BattleScreensTest, PauseHomeAbandonsTheBattleWithoutSavingTheScore) {
+    PlayerInfo::getInstance()->maxScore = 10;
+    PauseView* pause = overBattle<PauseView>();
+    eng::RefPtr<PauseView> keep(pause);
+    GameData::getInstance()->saveRequested = false;
+    ASSERT_TRUE(press(pause, PauseView::kTagHome));
+    EXPECT_EQ(Battle::running(), nullptr);
+    EXPECT_EQ(battle_->getParent(), nullptr);
+    EXPECT_EQ(pause->getParent(), nullptr);
+    EXPECT_NE(top<HomeView>(), nullptr);
+    EXPECT_EQ(screens().size(), 1u);
+    EXPECT_EQ(PlayerInfo::getInstance()->maxScore, 10);
+    EXPECT_FALSE(GameData::getInstance()->saveRequested);
+}
+
+TEST_F(BattleScreensTest, PauseHomeWithoutABattleOrWithoutAHomeScreen) {
+    // No battle: the home screen opens all the same.
+    PauseView* pause = overBattle<PauseView>();
+    Battle::setRunning(nullptr);
+    ASSERT_TRUE(press(pause, PauseView::kTagHome));
+    EXPECT_NE(top<HomeView>(), nullptr);
+
+    // A home screen that cannot open leaves the player paused over the battle.
+    controller()->getWindowLayer()->removeAllChildren();
+    battle_ = addBattle();
+    pause = PauseView::open();
+    screenflow::setOpener("HomeView", [](int) -> CustomerLayer* { return nullptr; });
+    ASSERT_TRUE(press(pause, PauseView::kTagHome));
+    EXPECT_EQ(top<PauseView>(), pause);
+    EXPECT_EQ(Battle::running(), battle_.get());
+}
+
+// ---- Game over
+
+TEST_F(BattleScreensTest, GameOverShowsTheScoreThePriceAndPlaysItsSound) {
+    OverView* over = overBattle<OverView>();
+    ASSERT_NE(over, nullptr);
+    over->initWithScore(1234);
+    EXPECT_EQ(over->getScoreLabel()->getString(), "1234");
+    EXPECT_EQ(over->getJieguanNeedMoneyLabel()->getString(), "-15");
+    EXPECT_EQ(over->getTitleLabel()->getString(), getLocalizedString("UI:N:GameOver", "?"));
+    EXPECT_EQ(pendingSounds(), std::vector<std::string>{"GAMEOVER.mp3"});
+    EXPECT_EQ(over->getLastTag(), 0);
+}
+
+TEST_F(BattleScreensTest, GameOverButtonsByTag) {
+    struct Case {
+        int tag;
+        int gold;
+        int goldAfter;
+        bool saveRequested;
+        std::vector<std::string> javaCalls;  // among the calls the Java side receives
+        std::vector<std::string> open;       // the screens open once every slide has ended
+        bool battleStays;
+    };
+    const std::vector<Case> cases = {
+        {OverView::kTagContinue, 15, 0, true, {}, {"BuyItemView:1"}, true},
+        {OverView::kTagContinue, 14, 14, false, {}, {"OverView", "ShopView:3"}, true},
+        {OverView::kTagSubmitScore,
+         0,
+         0,
+         false,
+         {opt(OPT_SUBMIT_SCORE, "glyphfall_best_score:1234")},
+         {"OverView"},
+         true},
+        {OverView::kTagFreeGold, 0, 0, false, {opt(OPT_SHOW_OFFER_WALL, "")}, {"OverView"}, true},
+        {OverView::kTagRetry, 0, 0, false, {}, {"BuyItemView:0"}, false},
+        {OverView::kTagHome, 0, 0, false, {}, {"HomeView"}, false},
+        {42, 0, 0, false, {}, {"OverView"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag * 100 + c.gold);
+        eng::RefPtr<OverView> over(overBattle<OverView>());
+        ASSERT_NE(over.get(), nullptr);
+        over->initWithScore(1234);
+        if (c.tag == 42) findItem(over.get(), OverView::kTagFreeGold)->setTag(42);
+        PlayerInfo::getInstance()->curMoney = c.gold;
+        GameData::getInstance()->saveRequested = false;
+        const size_t sounds = pendingSounds().size();
+
+        ASSERT_TRUE(press(over.get(), c.tag));
+        EXPECT_EQ(pendingSounds().size(), sounds + 1);
+        EXPECT_EQ(pendingSounds().back(), "TAP.wav");
+        EXPECT_EQ(over->getLastTag(), c.tag);
+        EXPECT_EQ(PlayerInfo::getInstance()->curMoney, c.goldAfter);
+        EXPECT_EQ(GameData::getInstance()->saveRequested, c.saveRequested);
+        auto calls = java().takeCalls();
+        for (const std::string& call : c.javaCalls)
+            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
+                << ::testing::PrintToString(calls);
+
+        settle();
+        EXPECT_EQ(screenNames(), c.open);
+        EXPECT_EQ(Battle::running() == battle_.get(), c.battleStays);
+        Battle::setRunning(nullptr);
+        battle_->removeFromParent();
+    }
+}
+
+TEST_F(BattleScreensTest, SubmittingTwiceSubmitsTwice) {
+    OverView* over = overBattle<OverView>();
+    over->initWithScore(77);
+    press(over, OverView::kTagSubmitScore);
+    press(over, OverView::kTagSubmitScore);
+    EXPECT_EQ(callsWith(opt(OPT_SUBMIT_SCORE, "glyphfall_best_score:77")).size(), 2u);
+}
+
+TEST_F(BattleScreensTest, AContinueWhosePurchaseScreenCannotOpenTakesNoGold) {
+    OverView* over = overBattle<OverView>();
+    PlayerInfo::getInstance()->curMoney = 40;
+    failToOpen("ContinueOffer");
+    GameData::getInstance()->saveRequested = false;
+    ASSERT_TRUE(press(over, OverView::kTagContinue));
+    EXPECT_EQ(PlayerInfo::getInstance()->curMoney, 40);
+    EXPECT_FALSE(GameData::getInstance()->saveRequested);
+    EXPECT_EQ(top<OverView>(), over);
+}
+
+TEST_F(BattleScreensTest, ARetryWhosePurchaseScreenCannotOpenGoesHome) {
+    OverView* over = overBattle<OverView>();
+    failToOpen("BuyItemView");
+    ASSERT_TRUE(press(over, OverView::kTagRetry));
+    settle();
+    EXPECT_EQ(screenNames(), std::vector<std::string>{"HomeView"});
+    EXPECT_EQ(Battle::running(), nullptr);
+}
+
+TEST_F(BattleScreensTest, GameOverBackGoesHomeOnce) {
+    OverView* over = overBattle<OverView>();
+    ASSERT_NE(over, nullptr);
+    pressBack();
+    pressBack();
+    settle();
+    EXPECT_EQ(countOf<OverView>(), 0);
+    EXPECT_EQ(countOf<HomeView>(), 1) << "a second Back during the slide opens nothing more";
+    EXPECT_EQ(Battle::running(), nullptr);
+}
+
+TEST_F(BattleScreensTest, PauseBackResumes) {
+    PauseView* pause = overBattle<PauseView>();
+    ASSERT_NE(pause, nullptr);
+    pressBack();
+    pressBack();
+    settle();
+    EXPECT_EQ(countOf<PauseView>(), 0);
+    EXPECT_EQ(Battle::running(), battle_.get());
+}
+
+// ---- Tutorial
+
+TEST_F(BattleScreensTest, TutorialClosesByItsButtonATouchOrBack) {
+    startGame();
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        TutoView* tuto = TutoView::create(0);
+        ASSERT_NE(tuto, nullptr);
+        ASSERT_TRUE(WindowManager::getInstance()->addWindow(tuto, true));
+        settle();
+        EXPECT_EQ(tuto->getMenu()->getTouchPriority(), tuto->getTouchPriority() - 128);
+        EXPECT_EQ(tuto->getDimLayer(), nullptr) << "no dimming";
+        const size_t sounds = pendingSounds().size();
+        if (how == 0) {
+            eng::MenuItem* close = findItem(tuto, TutoView::kTagClose);
+            ASSERT_NE(close, nullptr);
+            EXPECT_EQ(close->getPosition(), eng::Vec2(543, 722));
+            tap(close->convertToWorldSpace(
+                eng::Vec2(close->getContentSize().width / 2, close->getContentSize().height / 2)));
+            EXPECT_EQ(pendingSounds().size(), sounds + 1);
+        } else if (how == 1) {
+            tap(eng::Vec2(100, 100));
+        } else {
+            pressBack();
+        }
+        settle();
+        EXPECT_EQ(countOf<TutoView>(), 0);
+        EXPECT_EQ(countOf<HomeView>(), 1) << "the home screen below stays";
+    }
+}

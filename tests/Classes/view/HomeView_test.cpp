@@ -1,0 +1,246 @@
+// The home screen: its buttons by tag, the switches, Back, and the test configuration download.
+#include "view/HomeView.h"
+
+#include <json/json.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ScreensTest.h"
+#include "engine/render/render.h"
+#include "game/GameConfig.h"
+#include "storage/SaveFolder.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/MenuItemSingleImage.h"
+#include "view/TutoView.h"
+
+namespace {
+
+using screenstest::ScreensTest;
+
+class HomeViewTest : public ScreensTest {};
+
+bool shows(MenuItemSingleImage* button, const char* image) {
+    auto* sprite = button ? dynamic_cast<eng::Sprite*>(button->getNormalImage()) : nullptr;
+    return sprite && sprite->getTexture() == eng::TextureCache::getInstance()->addImage(image);
+}
+
+}  // namespace
+
+TEST_F(HomeViewTest, APlainStartShowsTheHomeScreenWithItsSwitchesAndNoError) {
+    HomeView* home = startAtHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(logContains("HomeView::onNodeLoaded"));
+    EXPECT_FALSE(logContains("error create layer"));
+    EXPECT_TRUE(shows(home->getMusicBtn(), "ui/ui007.png"));
+    EXPECT_TRUE(shows(home->getSoundBtn(), "ui/ui009.png"));
+    ASSERT_NE(home->getReadTestConfigBtn(), nullptr);
+    EXPECT_FALSE(home->getReadTestConfigBtn()->isVisible());
+    EXPECT_FALSE(home->getReadTestConfigLabel()->isVisible());
+}
+
+TEST_F(HomeViewTest, EachButtonByTag) {
+    struct Case {
+        int tag;
+        std::vector<std::string> open;  // the screens open afterwards
+        bool homeStays;
+        std::vector<std::string> javaCalls;  // among the calls the Java side receives
+    };
+    const std::vector<Case> cases = {
+        {HomeView::kTagPlay, {"BuyItemView:0"}, false, {"quorvaneLogEvent \"BUTTON_PLAY\" \"\""}},
+        {HomeView::kTagShop, {"ShopView:0"}, false, {"quorvaneLogEvent \"OPEN_SHOP\" \"\""}},
+        {HomeView::kTagAchievements, {"HomeView"}, true, {opt(OPT_OPEN_ACHIEVEMENTS, "")}},
+        {HomeView::kTagTutorial, {"HomeView", "TutoView"}, true, {}},
+        {HomeView::kTagMoreGames,
+         {"HomeView"},
+         true,
+         {"quorvaneLogEvent \"BUTTON_MOREGAMES\" \"\"", opt(OPT_SHOW_OFFER_WALL, "")}},
+        {HomeView::kTagLeaderboard, {"HomeView"}, true, {opt(OPT_OPEN_LEADERBOARD, "glyphfall_best_score")}},
+        {99, {"HomeView"}, true, {}},
+    };
+    startAtHome();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        controller()->getWindowLayer()->removeAllChildren();
+        eng::RefPtr<HomeView> home(HomeView::open());
+        ASSERT_NE(home.get(), nullptr);
+        if (c.tag == 99) home->getMusicBtn()->setTag(99);
+        java().takeCalls();
+        const int gold = PlayerInfo::getInstance()->curMoney;
+        const size_t sounds = pendingSounds().size();
+
+        ASSERT_TRUE(press(home.get(), c.tag));
+        ASSERT_EQ(pendingSounds().size(), sounds + 1);
+        EXPECT_EQ(pendingSounds().back(), "TAP.wav");
+        EXPECT_EQ(screenNames(), c.open);
+        EXPECT_EQ(home->getParent() != nullptr, c.homeStays);
+        EXPECT_EQ(PlayerInfo::getInstance()->curMoney, gold);
+        auto calls = java().takeCalls();
+        for (const std::string& call : c.javaCalls)
+            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
+                << call << " in " << ::testing::PrintToString(calls);
+        if (c.javaCalls.empty()) {
+            EXPECT_TRUE(calls.empty()) << ::testing::PrintToString(calls);
+        }
+        if (c.tag == 99) {
+            EXPECT_TRUE(AudioManager::getInstance()->isAllowMusic());
+        }
+    }
+}
+
+TEST_F(HomeViewTest, AScreenThatCannotOpenLeavesThePlayerHome) {
+    HomeView* home = startAtHome();
+    for (const char* name : {"BuyItemView", "ShopView"}) {
+        screenflow::reset();
+        failToOpen(name);
+        ASSERT_TRUE(press(home, std::string(name) == "ShopView" ? HomeView::kTagShop : HomeView::kTagPlay));
+        EXPECT_EQ(top<HomeView>(), home) << name;
+        EXPECT_EQ(screens().size(), 1u);
+    }
+}
+
+TEST_F(HomeViewTest, MusicAndSoundSwitchesSwapTheirImagesAndPersist) {
+    HomeView* home = startAtHome();
+    ASSERT_TRUE(press(home, HomeView::kTagMusic));
+    EXPECT_FALSE(AudioManager::getInstance()->isAllowMusic());
+    EXPECT_TRUE(shows(home->getMusicBtn(), "ui/ui008.png"));
+    ASSERT_TRUE(press(home, HomeView::kTagSound));
+    EXPECT_FALSE(AudioManager::getInstance()->isAllowSoundEffect());
+    EXPECT_TRUE(shows(home->getSoundBtn(), "ui/ui010.png"));
+    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("Music", true));
+    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("SoundEffectFX", true));
+    ASSERT_TRUE(press(home, HomeView::kTagMusic));
+    EXPECT_TRUE(shows(home->getMusicBtn(), "ui/ui007.png"));
+    EXPECT_TRUE(AudioManager::getInstance()->isAllowMusic());
+}
+
+TEST_F(HomeViewTest, BackAsksForTheQuitConfirmation) {
+    HomeView* home = startAtHome();
+    ASSERT_NE(home, nullptr);
+    pressBack();
+    EXPECT_TRUE(director()->isPaused());
+    auto calls = java().takeCalls();
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(),
+                      [](const std::string& c) { return c.find("QUIT_GAME_CONFIRM") != std::string::npos; }),
+        1)
+        << ::testing::PrintToString(calls);
+    EXPECT_EQ(top<HomeView>(), home);
+}
+
+// ---- The test configuration download
+
+namespace {
+
+Json::Value shippedConfig() {
+    std::ifstream in(std::string(GLYPHFALL_RESOURCES_DIR) + "/gameConfig.json");
+    Json::Value doc;
+    in >> doc;
+    return doc;
+}
+
+std::string text(const Json::Value& doc) {
+    Json::StreamWriterBuilder w;
+    return Json::writeString(w, doc);
+}
+
+class ConfigDownloadTest : public ScreensTest {
+protected:
+    HomeView* homeWithServer() {
+        HomeView* home = startAtHome();
+        eng::UserDefault::getInstance()->setStringForKey(
+            HomeView::kConfigServerKey, "http://127.0.0.1:" + std::to_string(server_.port()));
+        return home;
+    }
+    bool loggedSince(size_t mark, const std::string& fragment) const {
+        for (size_t i = mark; i < logLines().size(); ++i)
+            if (logLines()[i].find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    std::string savedFile() const { return oak::gameSaveFolder() + "/" + GameConfig::kPlainFile; }
+    bool saved() const { return std::ifstream(savedFile()).good(); }
+
+    gftest::LoopbackHttpServer server_;
+};
+
+const char* const kRoute = "/useranalysis/gameinfo/getJsonByKey.do";
+
+}  // namespace
+
+TEST_F(ConfigDownloadTest, WithoutAServerTheButtonSaysSoAndSendsNothing) {
+    HomeView* home = startAtHome();
+    EXPECT_EQ(HomeView::configServer(), "");
+    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    EXPECT_TRUE(logContains("NOTICE: get Config error: no configuration server set"));
+    EXPECT_EQ(eng::HttpClient::getInstance()->getPendingCount(), 0u);
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+TEST_F(ConfigDownloadTest, AGoodDocumentIsSavedAppliedAndReported) {
+    HomeView* home = homeWithServer();
+    Json::Value doc = shippedConfig();
+    doc["SPEED"][0] = 99;
+    server_.setRoute(kRoute, 200, text(doc));
+    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    waitForHttp();
+
+    ASSERT_EQ(server_.requests().size(), 1u);
+    EXPECT_EQ(server_.requests()[0], "GET /useranalysis/gameinfo/getJsonByKey.do?key=tarrakConfig");
+    EXPECT_NE(server_.requestHeaders()[0].find("Content-Type: application/json; charset=utf-8"),
+              std::string::npos)
+        << server_.requestHeaders()[0];
+    EXPECT_TRUE(logContains("response code: 200"));
+    EXPECT_TRUE(logContains("NOTICE: get Config succ ======"));
+    EXPECT_TRUE(saved());
+    EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), 99);
+}
+
+TEST_F(ConfigDownloadTest, BadAnswersKeepTheOldConfigurationAndSaySo) {
+    auto change = [](const char* key, Json::ArrayIndex i, const Json::Value& v) {
+        Json::Value doc = shippedConfig();
+        doc[key][i] = v;
+        return text(doc);
+    };
+    Json::Value heavy = shippedConfig();
+    heavy["RANDOM_TYPE"][0][0] = 500;
+    struct Case {
+        const char* what;
+        int status;
+        std::string body;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {"empty", 200, "", "get Config error 2"},
+        {"not JSON", 200, "{\"MAX_LEVEL\": ", "get Config error 3"},
+        {"incomplete", 200, "{\"MAX_LEVEL\": 3}", "get Config error 3"},
+        {"wave size", 200, change("MAX_NUM", 0, 1000), "get Config error 3"},
+        {"cool time", 200, change("COOL_TIME", 0, 0.01), "get Config error 3"},
+        {"speed", 200, change("SPEED", 0, 100000), "get Config error 3"},
+        {"weight", 200, text(heavy), "get Config error 3"},
+        {"server error", 500, "oops", "get Config error 1"},
+    };
+    HomeView* home = homeWithServer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t mark = logLines().size();
+        const int speed = GameConfig::getInstance()->getSpeed(0);
+        server_.setRoute(kRoute, c.status, c.body);
+        ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+        waitForHttp();
+        EXPECT_TRUE(loggedSince(mark, std::string("NOTICE: ") + c.notice));
+        EXPECT_FALSE(logContains("get Config succ"));
+        EXPECT_FALSE(saved());
+        EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), speed);
+    }
+}
+
+TEST_F(ConfigDownloadTest, AnUnreachableServerIsAFailedRequest) {
+    HomeView* home = startAtHome();
+    eng::UserDefault::getInstance()->setStringForKey(
+        HomeView::kConfigServerKey,
+        "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()));
+    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    waitForHttp();
+    EXPECT_TRUE(logContains("NOTICE: get Config error 1"));
+    EXPECT_FALSE(saved());
+}
