@@ -186,8 +186,8 @@ void Renderer::flush() {
 
     // Bound directly, not through the state cache: custom draw code binds its own buffers.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = sizeof(V2F_C4B_T2F);
-    auto pointAttribs = [stride](size_t base) {
+    auto pointAttribs = [](size_t base) {
+        constexpr GLsizei stride = sizeof(V2F_C4B_T2F);
         // Offsets into the bound buffer, passed as pointers the GL way.
         auto at = [base](size_t offset) {
             return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset));
