@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Splits callgrind dumps (--separate-threads=yes) of bench_render_bunnymark --callgrind.
 
-  callgrind_split.py FRAMES DUMP-OF-THREAD-1 [DUMPS-OF-OTHER-THREADS...]
+  callgrind_split.py FRAMES DUMP-OF-THREAD-1 [DUMPS-OF-OTHER-THREADS...] [--top N] [--draw-entry FN]
 
 Prints, per frame: the main thread's instructions, split into the driver's (every call from code
 outside the GL driver into it, inclusive: Mesa, LLVM's JIT code, glvnd, EGL, X11 transport) and
-the rest (the program's own code and what it calls outside the driver); calls into the driver's
-draw entry points; and the other threads' (the rasteriser's) total.
+the rest (the program's own code and what it calls outside the driver); the draw calls the driver
+saw; the other threads' total (the rasteriser's, if their dumps cover exactly the same frames); with
+--top N the N functions of most instructions of their own.
 """
 import re
 import sys
@@ -15,7 +16,10 @@ DRIVER = re.compile(
     r"(libGLESv2|libGLdispatch|libGLX|libGL\.so|libEGL|libgallium|_dri\.so|libglapi|libLLVM|libdrm|"
     r"libxcb|libX11|libXext|libxshmfence|libwayland|libgbm|libexpat|libzstd|^\?\?\?$)"
 )
-DRAWS = re.compile(r"^(_mesa_DrawElements|_mesa_DrawArrays|_mesa_DrawRangeElements)$")
+# The driver's per-draw entry. Debian 12's Mesa 22.3.6 ships swrast_dri.so without symbols: this is
+# the function its frames of one draw call reach exactly once a frame (llvmpipe's draw_vbo, from
+# the call chain of the vertex pipeline). Another Mesa build needs its own (--draw-entry NAME).
+DRAW_ENTRY = "0x00000000005df6c0"
 
 
 def parse(path):
@@ -72,8 +76,8 @@ def parse(path):
     return total, driver, self_cost
 
 
-def parse_calls(path):
-    """Number of calls into the draw entry points (the count on each calls= line)."""
+def parse_calls(path, entry):
+    """Number of calls into the driver's draw entry (the count on each calls= line)."""
     names = {}
     cfn = None
     n = 0
@@ -88,7 +92,7 @@ def parse_calls(path):
         m = re.match(r"^fn=\((\d+)\)\s+(.+)$", line.rstrip("\n"))
         if m:
             names[m.group(1)] = m.group(2)
-        if line.startswith("calls=") and cfn and DRAWS.match(cfn):
+        if line.startswith("calls=") and cfn == entry:
             n += int(line.split("=")[1].split()[0])
     return n
 
@@ -97,8 +101,10 @@ def main():
     frames = int(sys.argv[1])
     main_dump = sys.argv[2]
     total, driver, self_cost = parse(main_dump)
-    draws = parse_calls(main_dump)
-    others = sum(parse(p)[0] for p in sys.argv[3:] if not p.startswith("--") and not p.isdigit())
+    entry = sys.argv[sys.argv.index("--draw-entry") + 1] if "--draw-entry" in sys.argv else DRAW_ENTRY
+    draws = parse_calls(main_dump, entry)
+    opts = {i + 1 for i, a in enumerate(sys.argv) if a in ("--top", "--draw-entry")}
+    others = sum(parse(p)[0] for i, p in enumerate(sys.argv[3:], 3) if not p.startswith("--") and i not in opts)
     m = 1e6 * frames
     print(
         f"main thread {total / m:.2f} M/frame: driver {driver / m:.2f} M, own {(total - driver) / m:.2f} M; "
