@@ -146,17 +146,6 @@ void Renderer::ensureBuffers() {
                  GL_STATIC_DRAW);
 }
 
-V2F_C4B_T2F_Quad* Renderer::addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count) {
-    if (quadCount_ && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) flush();
-    batchTexture_ = texture;
-    batchProgram_ = program;
-    batchBlend_ = blend;
-    size_t at = quadCount_;
-    quadCount_ += static_cast<size_t>(count);
-    if (quadCount_ > quadCapacity_) grow(quadCount_);
-    return &quads_[at];
-}
-
 void Renderer::grow(size_t needed) {
     size_t capacity = std::max<size_t>({needed, quadCapacity_ * 2, 1024});
     auto bigger = std::make_unique<V2F_C4B_T2F_Quad[]>(capacity);

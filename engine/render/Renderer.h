@@ -74,7 +74,17 @@ public:
 
     // Room for count quads in the current batch, to be filled by the caller before the next
     // call to the renderer. texture 0 draws untextured (a position-colour program).
-    V2F_C4B_T2F_Quad* addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count);
+    V2F_C4B_T2F_Quad* addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count) {
+        if (quadCount_ && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_))
+            flush();
+        batchTexture_ = texture;
+        batchProgram_ = program;
+        batchBlend_ = blend;
+        size_t at = quadCount_;
+        quadCount_ += static_cast<size_t>(count);
+        if (quadCount_ > quadCapacity_) grow(quadCount_);
+        return &quads_[at];
+    }
     void addQuad(const V2F_C4B_T2F_Quad& quad, GLuint texture, GLProgram* program, BlendFunc blend) {
         *addQuads(texture, program, blend, 1) = quad;
     }
@@ -114,7 +124,8 @@ public:
     // best on Mesa). Indexed: the vertex buffer is orphaned and refilled with glBufferData, one
     // indexed draw per 16384 quads. IndexedSubData: the same with glBufferSubData into a buffer
     // that keeps its storage. Arrays: six vertices a quad, non-indexed glDrawArrays.
-    // On a desktop OpenGL context batches always go as GL_QUADS, four vertices a quad.
+    // On a desktop OpenGL context batches always go as GL_QUADS, four vertices a quad copied into
+    // turn order (llvmpipe bins indexed quads as triangles).
     enum class Submission { Indexed, IndexedSubData, Arrays };
     void setSubmission(Submission submission) { submission_ = submission; }
     Submission getSubmission() const { return submission_; }
