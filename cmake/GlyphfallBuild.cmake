@@ -11,8 +11,63 @@ if(GLYPHFALL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Each library exposes only its own folder: its include root (in the build tree) holds one link to
+# that folder, so `#include "storage/BteaFile.h"` compiles only where gf_storage is linked.
+# gf_expose(TARGET LINK SOURCE_DIR): LINK is the path the includes use ("storage", "engine/core").
+function(gf_expose target link src)
+  # Grouped by the source area (engine, Classes, tests) so the paths read like the sources'.
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+  string(REGEX REPLACE "/.*" "" area ${rel})
+  set(root ${CMAKE_BINARY_DIR}/include/${area}/${target})
+  get_filename_component(parent ${root}/${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${src} ${root}/${link} SYMBOLIC)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# The allowed includes, "folder: folder folder ...", one line per library; written to
+# module_rules.txt at the end of the configure step for scripts/check_includes.py.
+function(gf_rule folder)
+  list(JOIN ARGN " " deps)
+  set_property(GLOBAL APPEND PROPERTY GF_MODULE_RULES "${folder}: ${deps}")
+endfunction()
+
+# gf_engine_module(FOLDER [DEPS ...]): eng_FOLDER from every .cpp of engine/FOLDER. DEPS names
+# engine folders (base, core, ...) or other targets (system libraries).
+function(gf_engine_module m)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${m}/*.cpp)
+  add_library(eng_${m} STATIC ${srcs})
+  gf_expose(eng_${m} engine/${m} ${PROJECT_SOURCE_DIR}/engine/${m})
+  set(deps)
+  set(folders)
+  foreach(d ${ARG_DEPS})
+    if(TARGET eng_${d})
+      list(APPEND deps eng_${d})
+      list(APPEND folders engine/${d})
+    else()
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  target_link_libraries(eng_${m} PUBLIC ${deps})
+  gf_warnings(eng_${m})
+  gf_rule(engine/${m} ${folders})
+endfunction()
+
+# The fuzz build instruments every library for coverage, not only each fuzz target's own file, so
+# that libFuzzer sees the parsers it drives. Only the fuzz targets link libFuzzer itself.
+if(GLYPHFALL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # gf_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (not recursive).
 # A folder without sources yet becomes an interface library, so dependents link either way.
+# DEPS are game libraries (gf_storage, ...) or `engine`.
 function(gf_module name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -24,4 +79,23 @@ function(gf_module name dir)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  gf_expose(${name} ${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  set(folders)
+  foreach(d ${ARG_DEPS})
+    if(d STREQUAL "engine")
+      list(APPEND folders engine)
+    else()
+      get_target_property(f ${d} GF_FOLDER)
+      list(APPEND folders ${f})
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES GF_FOLDER ${dir})
+  gf_rule(${dir} ${folders})
+endfunction()
+
+# Writes the rules gathered by gf_rule; call once, after every library is declared.
+function(gf_write_rules)
+  get_property(rules GLOBAL PROPERTY GF_MODULE_RULES)
+  list(JOIN rules "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/module_rules.txt "${text}\n")
 endfunction()

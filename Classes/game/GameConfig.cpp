@@ -26,25 +26,15 @@ GameConfig::NoticeSink g_noticeSink;
 const char* const kPerLevelInts[] = {"MAX_NUM", "MIN_NUM", "SPEED"};
 const char* const kPerLevelWeights[] = {"RANDOM_TYPE", "MOVE_TYPE"};
 
-std::string textf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string textf(const char* fmt, ...) {
-    char line[256];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    return line;
-}
-
 std::string entryName(const std::string& list, Json::ArrayIndex i) {
-    return textf("%s[%u]", list.c_str(), i);
+    return eng::format("%s[%u]", list.c_str(), i);
 }
 
 // A present array of at least `need` entries, or why not.
 std::string checkArray(const Json::Value& v, const std::string& name, size_t need) {
     if (v.isNull()) return name + " is missing";
     if (!v.isArray()) return name + " is not an array";
-    if (v.size() < need) return textf("%s has %u entries for %zu levels", name.c_str(), v.size(), need);
+    if (v.size() < need) return eng::format("%s has %u entries for %zu levels", name.c_str(), v.size(), need);
     return {};
 }
 
@@ -56,8 +46,8 @@ std::string checkInts(const Json::Value& v, const std::string& name, size_t need
     for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
         if (!v[i].isInt()) return entryName(name, i) + " is not a whole number";
         int n = v[i].asInt();
-        if (n < lowest) return textf("%s is %d, below %d", entryName(name, i).c_str(), n, lowest);
-        if (n > highest) return textf("%s is %d, above %d", entryName(name, i).c_str(), n, highest);
+        if (n < lowest) return eng::format("%s is %d, below %d", entryName(name, i).c_str(), n, lowest);
+        if (n > highest) return eng::format("%s is %d, above %d", entryName(name, i).c_str(), n, highest);
     }
     return {};
 }
@@ -202,7 +192,7 @@ std::string GameConfig::checkDocument(const Json::Value& doc) {
     }
     for (Json::ArrayIndex lv = 0; lv < levels; ++lv) {
         int lo = doc["MIN_NUM"][lv].asInt(), hi = doc["MAX_NUM"][lv].asInt();
-        if (lo > hi) return textf("level %u: MIN_NUM %d is above MAX_NUM %d", lv, lo, hi);
+        if (lo > hi) return eng::format("level %u: MIN_NUM %d is above MAX_NUM %d", lv, lo, hi);
     }
 
     // Weights are not negative: the draw then only ever subtracts from a value below 100.
@@ -222,14 +212,14 @@ std::string GameConfig::checkDocument(const Json::Value& doc) {
         for (int draw = 0; draw < 100; ++draw)
             highestType = std::max(highestType, pickWeighted(weights, draw));
         if (highestType >= kMonsterTypes)
-            return textf("RANDOM_TYPE[%u] can draw monster type %d; types are 0 .. %d", lv, highestType,
-                         kMonsterTypes - 1);
+            return eng::format("RANDOM_TYPE[%u] can draw monster type %d; types are 0 .. %d", lv, highestType,
+                               kMonsterTypes - 1);
     }
     const Json::Value& points = doc["MONSTER_SCORE_LIST"];
     reason = checkInts(points, "MONSTER_SCORE_LIST", 0);
     if (!reason.empty()) return reason;
     if (int(points.size()) <= highestType)
-        return textf("MONSTER_SCORE_LIST has no score for monster type %d", highestType);
+        return eng::format("MONSTER_SCORE_LIST has no score for monster type %d", highestType);
 
     return checkAchievements(doc["AchievementConfig"]);
 }

@@ -10,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 
 using FingerRecognizer::GestureMatch;
-using FingerRecognizer::Point2D;
 
 namespace {
 
@@ -28,13 +27,9 @@ const char* const kTouchEffect = "TouchEffect/TouchEffect.plist";
 
 CTouchManager* CTouchManager::create(eng::Ref* target, ClickCallback clickCallback,
                                      GestureCallback gestureCallback) {
-    auto* manager = new CTouchManager();
-    if (!manager->initWithTarget(target, clickCallback, gestureCallback)) {
-        delete manager;
-        return nullptr;
-    }
-    manager->autorelease();
-    return manager;
+    return eng::createWith(new CTouchManager(), [&](CTouchManager* manager) {
+        return manager->initWithTarget(target, clickCallback, gestureCallback);
+    });
 }
 
 CTouchManager::CTouchManager() = default;

@@ -13,7 +13,7 @@ MOXAtlasRegion moxAtlasRegion(float ua, float va, float ub, float vb, int tw, in
     int h = moxTruncToInt((double(vb) - va) * th);
     if (w < 0 && h > 0) {
         r.w = h, r.h = -w, r.rotation = -90;
-    } else if (h >= 0) {
+    } else if (h >= 0) {  // NOLINT(bugprone-branch-clone): a zero-width region is not rotated either
         r.w = w, r.h = h, r.rotation = 0;
     } else if (w > 0) {
         r.w = -h, r.h = w, r.rotation = 90;

@@ -12,7 +12,7 @@ void MOXDataBuffer::appand(const char* src, int len) {
     const size_t need = size_t(size_) + size_t(len);
     if (need > storage_.size()) {
         // Doubling keeps repeated appends amortised O(1).
-        size_t cap = storage_.size() ? storage_.size() : 256;
+        size_t cap = !storage_.empty() ? storage_.size() : 256;
         while (cap < need) cap *= 2;
         storage_.resize(cap);
     }

@@ -15,18 +15,7 @@ namespace {
 // The notification identifier of the one local reminder.
 constexpr int kLocalNotifyId = 8888;
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    va_list args, copy;
-    va_start(args, fmt);
-    va_copy(copy, args);
-    int n = vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0) vsnprintf(out.data(), out.size() + 1, fmt, args);
-    va_end(args);
-    return out;
-}
+using eng::format;
 
 // A field of a "|"-separated request; a "|" inside it would shift every later field.
 std::string field(const std::string& text) {

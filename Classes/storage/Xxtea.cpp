@@ -81,6 +81,12 @@ void xxteaDecryptWords(uint32_t* v, size_t n, const uint32_t key[4]) {
     } while (--rounds);
 }
 
+bool xxteaAcceptsLength(uint32_t claimed, size_t words) {
+    // Unsigned 32-bit comparison, as stored: K = 1 gives 4K - 7 = 2^32 - 3 > 4K - 4, so never passes.
+    const uint32_t k4 = static_cast<uint32_t>(4 * words);
+    return claimed >= k4 - 7 && claimed <= k4 - 4;
+}
+
 }  // namespace oak
 
 // The cipher runs in place on the output block, viewed as words: one copy in, none out.
@@ -122,10 +128,8 @@ unsigned char* xxtea_decrypt(const unsigned char* data, uint32_t dataLength, con
     oak::xxteaKeyWords(key, keyLength, k);
     oak::xxteaDecryptWords(v, words, k);
 
-    // Unsigned 32-bit comparison, as stored: K = 1 gives 4K - 7 = 2^32 - 3 > 4K - 4, so never passes.
     const uint32_t m = v[words - 1];
-    const uint32_t k4 = static_cast<uint32_t>(4 * words);
-    if (!(m >= k4 - 7 && m <= k4 - 4)) {
+    if (!oak::xxteaAcceptsLength(m, words)) {
         std::free(out);
         return nullptr;
     }

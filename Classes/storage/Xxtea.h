@@ -20,6 +20,11 @@ void xxteaKeyWords(const unsigned char* key, uint32_t keyLength, uint32_t out[4]
 void xxteaEncryptWords(uint32_t* v, size_t n, const uint32_t key[4]);
 void xxteaDecryptWords(uint32_t* v, size_t n, const uint32_t key[4]);
 
+// The one acceptance rule of a container of `words` words whose decrypted length word claims
+// `claimed` bytes: 4K - 7 <= claimed <= 4K - 4, in unsigned 32-bit arithmetic as stored (K = 1
+// never passes). The game's reader and gf-datafile both decide by it.
+bool xxteaAcceptsLength(uint32_t claimed, size_t words);
+
 }  // namespace oak
 
 // Packs data into the container and encrypts it. Returns a buffer of *outLength bytes that the caller

@@ -23,13 +23,7 @@ eng::TouchDispatcher* touchDispatcher() {
 }  // namespace
 
 CustomerLayer* CustomerLayer::create() {
-    auto* layer = new CustomerLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createWith(new CustomerLayer(), [&](CustomerLayer* layer) { return layer->init(); });
 }
 
 CustomerLayer::~CustomerLayer() {

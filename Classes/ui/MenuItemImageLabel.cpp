@@ -9,13 +9,9 @@ MenuItemImageLabel* MenuItemImageLabel::create() {
 MenuItemImageLabel* MenuItemImageLabel::create(const std::string& normal, const std::string& selected,
                                                const std::string& disabled, const std::string& text,
                                                eng::Ref* target, eng::MenuHandler handler) {
-    auto* item = new MenuItemImageLabel();
-    if (!item->initWithImages(normal, selected, disabled, text, target, std::move(handler))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createWith(new MenuItemImageLabel(), [&](MenuItemImageLabel* item) {
+        return item->initWithImages(normal, selected, disabled, text, target, std::move(handler));
+    });
 }
 
 bool MenuItemImageLabel::initWithImages(const std::string& normal, const std::string& selected,

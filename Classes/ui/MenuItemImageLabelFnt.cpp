@@ -15,13 +15,9 @@ MenuItemImageLabelFnt* MenuItemImageLabelFnt::create() {
 
 MenuItemImageLabelFnt* MenuItemImageLabelFnt::create(const char* image, const char* text, eng::Ref* target,
                                                      eng::MenuHandler handler) {
-    auto* item = new MenuItemImageLabelFnt();
-    if (!item->initWithImage(image, text, target, std::move(handler))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createWith(new MenuItemImageLabelFnt(), [&](MenuItemImageLabelFnt* item) {
+        return item->initWithImage(image, text, target, std::move(handler));
+    });
 }
 
 bool MenuItemImageLabelFnt::initWithImage(const char* image, const char* text, eng::Ref* target,

@@ -12,13 +12,9 @@ MenuItemSingleImage* MenuItemSingleImage::create() {
 
 MenuItemSingleImage* MenuItemSingleImage::create(const char* image, eng::Ref* target,
                                                  eng::MenuHandler handler) {
-    auto* item = new MenuItemSingleImage();
-    if (!item->initWithImage(image, target, std::move(handler))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createWith(new MenuItemSingleImage(), [&](MenuItemSingleImage* item) {
+        return item->initWithImage(image, target, std::move(handler));
+    });
 }
 
 bool MenuItemSingleImage::initWithImage(const char* image, eng::Ref* target, eng::MenuHandler handler) {

@@ -42,14 +42,11 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) return nullptr;
     auto* r = new RepeatForever();
     r->inner_ = action;
-    action->retain();
     r->autorelease();
     return r;
 }
 
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
     auto* inner = static_cast<ActionInterval*>(inner_->clone());

@@ -86,7 +86,7 @@ public:
     ActionInterval* getInnerAction() const { return inner_; }
 
 private:
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
 };
 
 }  // namespace eng

@@ -32,6 +32,7 @@ std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& i
 
 std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in) {
     std::vector<FiniteTimeAction*> out;
+    out.reserve(in.size());
     for (auto* a : in) out.push_back(static_cast<FiniteTimeAction*>(a->clone()));
     return out;
 }
@@ -318,15 +319,12 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!action) return nullptr;
     auto* r = make<Repeat>();
     r->inner_ = action;
-    action->retain();
     r->times_ = times;
     r->initWithDuration(action->getDuration() * static_cast<float>(times));
     return r;
 }
 
-Repeat::~Repeat() {
-    if (inner_) inner_->release();
-}
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const {
     return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_);
@@ -365,15 +363,12 @@ void Repeat::update(float t) {
 bool ActionEase::initWithAction(ActionInterval* action, float rate) {
     if (!action) return false;
     inner_ = action;
-    action->retain();
     rate_ = rate;
     initWithDuration(action->getDuration());
     return true;
 }
 
-ActionEase::~ActionEase() {
-    if (inner_) inner_->release();
-}
+ActionEase::~ActionEase() = default;
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -183,7 +183,7 @@ public:
     void update(float t) override;
 
 private:
-    FiniteTimeAction* inner_ = nullptr;
+    RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1, count_ = 0;
 };
 
@@ -197,7 +197,7 @@ public:
 
 protected:
     bool initWithAction(ActionInterval* action, float rate);
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
     float rate_ = 2;
 };
 

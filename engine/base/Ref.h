@@ -51,6 +51,19 @@ private:
 };
 
 // A retained Ref in a type of its own, so containers and members cannot forget the release.
+// The one shape behind every create(...): `object`, just allocated by the class's own create
+// (which may reach a private constructor), is initialised by init(object); on success it goes to
+// the autorelease pool and is returned, else it is destroyed and null is returned.
+template <class T, class Init>
+T* createWith(T* object, Init&& init) {
+    if (!init(object)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 template <class T>
 class RefPtr {
 public:
@@ -66,7 +79,7 @@ public:
     ~RefPtr() {
         if (p_) p_->release();
     }
-    RefPtr& operator=(const RefPtr& o) {
+    RefPtr& operator=(const RefPtr& o) {  // NOLINT(bugprone-unhandled-self-assignment): reset retains first
         reset(o.p_);
         return *this;
     }

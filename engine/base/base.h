@@ -8,6 +8,7 @@
 //   Color3B, Color4B, Color4F          colours                     (Color.h)
 //   Clock, SystemClock, ManualClock    time                        (Clock.h)
 //   log, ENG_LOG_ASSERTION             log output                  (Log.h)
+//   format, formatV                    printf-style text           (Format.h)
 //   decodeUtf8, encodeUtf8             UTF-8 text                  (Utf8.h)
 //   ENG_ASSERT, setAssertHandler       contract checks             (Assert.h)
 //   writeFileAtomically                replacing a file whole      (AtomicFile.h)
@@ -16,6 +17,7 @@
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Color.h"
+#include "engine/base/Format.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

@@ -47,6 +47,7 @@ DesktopHost* DesktopHost::getInstance() {
 bool DesktopHost::open(const HostOptions& options) {
     if (view_) return true;
     quitRequested_ = false;
+    headless_ = false;
     FileUtils* files = FileUtils::getInstance();
     // Relative folders are made absolute against the working folder once, here: the file
     // utilities would read a relative writable folder against the resources.
@@ -91,12 +92,11 @@ bool DesktopHost::open(const HostOptions& options) {
 
 DesktopHost::FrameResult DesktopHost::frame() {
     if (!view_ || quitRequested_) return FRAME_QUIT;
-    auto* window = dynamic_cast<SdlGLView*>(view_.get());
+    if (session_) sessionBeforeFrame();
     if (recreatePending_) {
         recreatePending_ = false;
-        bool ok = window ? window->recreateContext()
-                         : static_cast<OffscreenGLView*>(view_.get())->recreateContext();
-        if (!ok) {
+        if (session_) sessionContextLost();
+        if (!view_->recreateContext()) {
             log("HOST: the GL context could not be made again");
             return FRAME_QUIT;
         }
@@ -105,10 +105,11 @@ DesktopHost::FrameResult DesktopHost::frame() {
     }
 
     view_->pollEvents();
-    if (window && window->shouldClose()) return FRAME_QUIT;
-    if (window && !screenshotPath_.empty()) window->requestScreenshot(screenshotPath_);
+    if (session_) sessionFeedInput();
+    if (view_->shouldClose()) return FRAME_QUIT;
+    bool viewTakesShot = !screenshotPath_.empty() && view_->requestScreenshot(screenshotPath_);
     Director::getInstance()->mainLoop();
-    if (!window && !screenshotPath_.empty()) {
+    if (!viewTakesShot && !screenshotPath_.empty()) {
         view_->makeCurrent();
         Size size = view_->getFrameSize();
         if (!writeFramebufferPng(screenshotPath_, static_cast<int>(size.width),
@@ -116,9 +117,10 @@ DesktopHost::FrameResult DesktopHost::frame() {
             log("HOST: cannot write the screenshot %s", screenshotPath_.c_str());
     }
     screenshotPath_.clear();
+    if (session_) sessionAfterFrame();
 
     // A window keeps to the frame interval (vertical sync may already have waited).
-    if (window) {
+    if (!headless_) {
         long long interval = static_cast<long long>(Director::getInstance()->getAnimationInterval() * 1e6);
         long long elapsed = nowMicros() - lastFrameMicros_;
         if (lastFrameMicros_ > 0 && elapsed < interval)
@@ -126,6 +128,11 @@ DesktopHost::FrameResult DesktopHost::frame() {
         lastFrameMicros_ = nowMicros();
     }
     return quitRequested_ ? FRAME_QUIT : FRAME_OK;
+}
+
+void DesktopHost::recreateContext() {
+    // A replay loses the context where the recording did, and nowhere else.
+    if (!isReplaying()) recreatePending_ = true;
 }
 
 void DesktopHost::close() {

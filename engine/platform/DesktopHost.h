@@ -4,10 +4,16 @@
 // re-creates the GL context on request. The Java launcher drives it through the natives of
 // com.quorvane.desktop.DesktopHost; C++ tools may drive it directly. Game-loop thread only.
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/InputTape.h"
 
 namespace eng {
 
@@ -19,6 +25,23 @@ struct HostOptions {
     std::string saveDir;
     // The packaged resources; "" keeps the default.
     std::string resourceDir;
+};
+
+// A recorded, replayed or played run (see startSession).
+struct SessionOptions {
+    // Write every input event, the frame hashes and the header to this file.
+    std::string recordPath;
+    // Feed the input of this recording instead of the window's, and check its frame hashes.
+    std::string replayPath;
+    uint64_t seed = 0;
+    // A frame hash every this many frames (headless only); 0 takes none.
+    int hashEvery = 30;
+    // False drops the window's own input (the autoplayer is the only finger).
+    bool windowInput = true;
+    // "key=value" settings kept in the recording's header.
+    std::vector<std::string> settings;
+    // The configuration document whose hash the recording keeps (a resource name).
+    std::string configDocument = "config.bin";
 };
 
 class DesktopHost {
@@ -39,21 +62,63 @@ public:
     FrameResult frame();
     // The next frame is also written as a PNG file.
     void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
-    void recreateContext() { recreatePending_ = true; }
+    // While replaying, only the recording's own context losses count.
+    void recreateContext();
     // Ends the frame loop after the current frame. Safe from any thread.
     void requestQuit() { quitRequested_ = true; }
     // Ends the scene, the audio and the HTTP client, and closes the view.
     void close();
 
+    // ---- Sessions: fixed-step frames on a clock that advances one step per frame, so that a
+    // run is exactly reproducible; recording or replaying the input (DesktopHostSession.cpp).
+    // Call after open(), before the renderer entry. False with *error when the recording cannot be
+    // written, or cannot be replayed here: damaged, from another build, another configuration or
+    // another surface size.
+    bool startSession(const SessionOptions& options, std::string* error);
+    bool inSession() const { return session_ != nullptr; }
+    bool isReplaying() const;
+    // The header of the recording being replayed, or null.
+    const TapeHeader* replayHeader() const;
+    // The run's seed: the replayed recording's, else the one startSession was given.
+    uint64_t sessionSeed() const;
+    // Frames run since startSession.
+    uint32_t frameNumber() const { return frameNumber_; }
+    // Feeds input as the window would; it reaches the engine at the start of the next frame.
+    // Ignored while replaying.
+    void feed(const ViewInputEvent& event);
+    // Called after every frame with the number of frames run so far.
+    using FrameObserver = std::function<void(uint32_t frames)>;
+    void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+    // Reads back the frame just drawn (offscreen only): RGBA rows from the top. False in a window.
+    bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height);
+    // Writes the recording (record) or checks that the replay reached its end with every frame
+    // hash matching. False with *error otherwise. Ends the session either way.
+    bool finishSession(std::string* error);
+    // This build's identity: a hash of the binary that holds the engine.
+    static std::string buildId();
+
 private:
-    DesktopHost() = default;
+    DesktopHost();
+    ~DesktopHost();
 
     RefPtr<GLView> view_;
     bool headless_ = false;
     bool recreatePending_ = false;
-    volatile bool quitRequested_ = false;
+    std::atomic<bool> quitRequested_{false};
     std::string screenshotPath_;
     long long lastFrameMicros_ = 0;
+
+    // Session state (DesktopHostSession.cpp).
+    struct Session;
+    void sessionBeforeFrame();
+    void sessionContextLost();
+    void sessionFeedInput();
+    bool sessionInputTap(const ViewInputEvent& event);
+    void sessionAfterFrame();
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<ManualClock> frameClock_;
+    uint32_t frameNumber_ = 0;
+    FrameObserver frameObserver_;
 };
 
 // The engine's demo: a small scene (from a scene file) that shows the finger and reacts to Back.

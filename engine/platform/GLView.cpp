@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Application.h"
 
 namespace eng {
 
@@ -68,39 +69,77 @@ Rect GLView::convertDesignToViewportPixels(const Rect& r) const {
 
 // ---- Input
 
+bool GLView::passes(ViewInputEvent::Kind kind, intptr_t id, float x, float y) const {
+    return !inputTap_ || inputTap_(ViewInputEvent{kind, id, x, y});
+}
+
 namespace {
 template <class F>
-void forEachTouch(const GLView& view, int count, const intptr_t ids[], const float xs[], const float ys[],
-                  F f) {
-    for (int i = 0; i < count; ++i) f(ids[i], view.convertFrameToView({xs[i], ys[i]}));
+void forEachTouch(int count, const intptr_t ids[], const float xs[], const float ys[], F f) {
+    for (int i = 0; i < count; ++i) f(ids[i], xs[i], ys[i]);
 }
 }  // namespace
 
 void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
     auto* d = Director::getInstance()->getTouchDispatcher();
-    forEachTouch(*this, count, ids, xs, ys, [&](intptr_t id, Vec2 p) { d->touchBegan(id, p); });
+    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+        if (passes(ViewInputEvent::TOUCH_BEGIN, id, x, y)) d->touchBegan(id, convertFrameToView({x, y}));
+    });
 }
 
 void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
     auto* d = Director::getInstance()->getTouchDispatcher();
-    forEachTouch(*this, count, ids, xs, ys, [&](intptr_t id, Vec2 p) { d->touchMoved(id, p); });
+    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+        if (passes(ViewInputEvent::TOUCH_MOVE, id, x, y)) d->touchMoved(id, convertFrameToView({x, y}));
+    });
 }
 
 void GLView::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
     auto* d = Director::getInstance()->getTouchDispatcher();
-    forEachTouch(*this, count, ids, xs, ys, [&](intptr_t id, Vec2 p) { d->touchEnded(id, p); });
+    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+        if (passes(ViewInputEvent::TOUCH_END, id, x, y)) d->touchEnded(id, convertFrameToView({x, y}));
+    });
 }
 
 void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]) {
     auto* d = Director::getInstance()->getTouchDispatcher();
-    forEachTouch(*this, count, ids, xs, ys, [&](intptr_t id, Vec2 p) { d->touchCancelled(id, p); });
+    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+        if (passes(ViewInputEvent::TOUCH_CANCEL, id, x, y)) d->touchCancelled(id, convertFrameToView({x, y}));
+    });
 }
 
 void GLView::handleBackKey() {
-    Director::getInstance()->getKeyDispatcher()->dispatchBackClicked();
+    if (passes(ViewInputEvent::KEY_BACK)) Director::getInstance()->getKeyDispatcher()->dispatchBackClicked();
 }
 void GLView::handleMenuKey() {
-    Director::getInstance()->getKeyDispatcher()->dispatchMenuClicked();
+    if (passes(ViewInputEvent::KEY_MENU)) Director::getInstance()->getKeyDispatcher()->dispatchMenuClicked();
+}
+void GLView::handleEnterBackground() {
+    if (passes(ViewInputEvent::BACKGROUND)) Application::notifyEnterBackground();
+}
+void GLView::handleEnterForeground() {
+    if (passes(ViewInputEvent::FOREGROUND)) Application::notifyEnterForeground();
+}
+
+void GLView::handleInputEvent(const ViewInputEvent& e) {
+    switch (e.kind) {
+        case ViewInputEvent::TOUCH_BEGIN:
+            return handleTouchesBegin(1, &e.id, &e.x, &e.y);
+        case ViewInputEvent::TOUCH_MOVE:
+            return handleTouchesMove(1, &e.id, &e.x, &e.y);
+        case ViewInputEvent::TOUCH_END:
+            return handleTouchesEnd(1, &e.id, &e.x, &e.y);
+        case ViewInputEvent::TOUCH_CANCEL:
+            return handleTouchesCancel(1, &e.id, &e.x, &e.y);
+        case ViewInputEvent::KEY_BACK:
+            return handleBackKey();
+        case ViewInputEvent::KEY_MENU:
+            return handleMenuKey();
+        case ViewInputEvent::BACKGROUND:
+            return handleEnterBackground();
+        case ViewInputEvent::FOREGROUND:
+            return handleEnterForeground();
+    }
 }
 
 }  // namespace eng

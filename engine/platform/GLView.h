@@ -7,11 +7,31 @@
 // origin top left, y down. "GL" = design units, origin bottom left, y up.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 namespace eng {
+
+// One input event as the view feeds it to the engine: a touch phase with its id and surface
+// pixel, a key, or the application going to the background and coming back.
+struct ViewInputEvent {
+    enum Kind : char {
+        TOUCH_BEGIN = 'B',
+        TOUCH_MOVE = 'M',
+        TOUCH_END = 'E',
+        TOUCH_CANCEL = 'C',
+        KEY_BACK = 'K',
+        KEY_MENU = 'U',
+        BACKGROUND = 'G',
+        FOREGROUND = 'F',
+    };
+    Kind kind = TOUCH_BEGIN;
+    intptr_t id = 0;
+    float x = 0, y = 0;
+};
 
 enum class ResolutionPolicy {
     SHOW_ALL,   // uniform scale, whole design area visible, borders where the aspect differs
@@ -31,6 +51,16 @@ public:
     virtual void pollEvents() = 0;
     // Releases the surface; the view can no longer draw.
     virtual void end() = 0;
+
+    // ---- What the desktop host asks of any view (defaults: the view cannot)
+    // Drops the GL context and makes a new, empty one, as a phone does when it loses the context;
+    // the renderer entry must then rebuild the GL objects. False (logged) when none can be made.
+    virtual bool recreateContext() { return false; }
+    // Writes the next presented frame as a PNG file. False when the view does not: the host then
+    // reads the frame back itself after drawing.
+    virtual bool requestScreenshot(const std::string& path) { return false; }
+    // True once the user asked to close the view (a window's close button).
+    virtual bool shouldClose() const { return false; }
 
     // ---- Sizes and the resolution policy
     virtual void setFrameSize(float width, float height);
@@ -60,18 +90,30 @@ public:
     void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleBackKey();
     void handleMenuKey();
+    // The application leaves the screen and comes back (through the shared Application).
+    void handleEnterBackground();
+    void handleEnterForeground();
+    // Feeds one event to the matching handler above.
+    void handleInputEvent(const ViewInputEvent& event);
+
+    // Sees every event before it reaches the engine; an event it answers false for is dropped.
+    // The desktop host records and replays input through it. An empty tap passes everything.
+    using InputTap = std::function<bool(const ViewInputEvent&)>;
+    void setInputTap(InputTap tap) { inputTap_ = std::move(tap); }
 
 protected:
     GLView() = default;
 
 private:
     void updateDesignResolution();
+    bool passes(ViewInputEvent::Kind kind, intptr_t id = 0, float x = 0, float y = 0) const;
 
     Size frameSize_{720, 1280};
     Size designSize_{720, 1280};
     ResolutionPolicy policy_ = ResolutionPolicy::SHOW_ALL;
     float scaleX_ = 1, scaleY_ = 1;
     Rect viewPort_{0, 0, 720, 1280};
+    InputTap inputTap_;
 };
 
 }  // namespace eng

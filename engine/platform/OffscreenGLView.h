@@ -29,7 +29,7 @@ public:
     // Drops the GL context and makes a new one that shares nothing, as a phone does when the
     // application returns from the background; the renderer then rebuilds its GL objects,
     // programs and textures.
-    bool recreateContext();
+    bool recreateContext() override;
 
     // The whole surface, rows from the top, RGBA with premultiplied alpha.
     Image* readPixels();

@@ -196,13 +196,13 @@ void SdlGLView::enterBackground() {
     if (background_) return;
     cancelTouch();
     background_ = true;
-    Application::notifyEnterBackground();
+    handleEnterBackground();
 }
 
 void SdlGLView::enterForeground() {
     if (!background_) return;
     background_ = false;
-    Application::notifyEnterForeground();
+    handleEnterForeground();
 }
 
 void SdlGLView::pollEvents() {

@@ -36,12 +36,15 @@ public:
 
     // Drops the GL context and makes a new, empty one, as a phone does when it loses the context;
     // the renderer entry must then rebuild the GL objects. False (logged) when none can be made.
-    bool recreateContext();
+    bool recreateContext() override;
 
     // Reads the frame before the next swap and writes it as a PNG file.
-    void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
+    bool requestScreenshot(const std::string& path) override {
+        screenshotPath_ = path;
+        return true;
+    }
 
-    bool shouldClose() const { return shouldClose_; }
+    bool shouldClose() const override { return shouldClose_; }
     bool isInBackground() const { return background_; }
     SDL_Window* getWindow() const { return window_; }
 

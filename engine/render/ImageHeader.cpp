@@ -74,13 +74,13 @@ bool webp(const unsigned char* d, size_t n, ImageHeader& out) {
     if (n >= 25 && std::memcmp(d + 12, "VP8L", 4) == 0) {
         if (d[20] != 0x2f) return false;
         unsigned long bits = le32(d + 21);
-        out.width = static_cast<long long>((bits & 0x3fff) + 1);
-        out.height = static_cast<long long>(((bits >> 14) & 0x3fff) + 1);
+        out.width = static_cast<long long>(bits & 0x3fff) + 1;
+        out.height = static_cast<long long>((bits >> 14) & 0x3fff) + 1;
         return true;
     }
     if (n >= 30 && std::memcmp(d + 12, "VP8X", 4) == 0) {
-        out.width = static_cast<long long>(le24(d + 24) + 1);
-        out.height = static_cast<long long>(le24(d + 27) + 1);
+        out.width = static_cast<long long>(le24(d + 24)) + 1;
+        out.height = static_cast<long long>(le24(d + 27)) + 1;
         return true;
     }
     return false;

@@ -13,13 +13,9 @@ namespace eng {
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextHAlignment alignment) {
-    auto* label = new LabelBMFont();
-    if (!label->initWithString(text, fntFile, width, alignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createWith(new LabelBMFont(), [&](LabelBMFont* label) {
+        return label->initWithString(text, fntFile, width, alignment);
+    });
 }
 
 bool LabelBMFont::init() {

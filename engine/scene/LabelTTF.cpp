@@ -8,13 +8,9 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new LabelTTF();
-    if (!label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createWith(new LabelTTF(), [&](LabelTTF* label) {
+        return label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 bool LabelTTF::init() {

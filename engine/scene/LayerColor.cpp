@@ -12,13 +12,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith(new LayerColor(),
+                      [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() {

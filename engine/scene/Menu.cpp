@@ -7,13 +7,7 @@
 namespace eng {
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
-    auto* menu = new Menu();
-    if (!menu->initWithItems(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createWith(new Menu(), [&](Menu* menu) { return menu->initWithItems(items); });
 }
 
 Menu* Menu::createWithItem(MenuItem* item) {

@@ -41,13 +41,9 @@ void MenuItem::activate() {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
                                        MenuHandler handler) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, target, std::move(handler))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createWith(new MenuItemSprite(), [&](MenuItemSprite* item) {
+        return item->initWithNormalSprite(normal, selected, disabled, target, std::move(handler));
+    });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
@@ -155,13 +151,9 @@ void MenuItemSprite::setColor(const Color3B& color) {
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Ref* target, MenuHandler handler) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithNormalImage(normal, selected, disabled, target, std::move(handler))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createWith(new MenuItemImage(), [&](MenuItemImage* item) {
+        return item->initWithNormalImage(normal, selected, disabled, target, std::move(handler));
+    });
 }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normal, const std::string& selected,

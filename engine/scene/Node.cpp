@@ -26,13 +26,7 @@ Node::Node()
       actionManager_(Director::getInstance()->getActionManager()) {}
 
 Node* Node::create() {
-    auto* n = new Node();
-    if (!n->init()) {
-        delete n;
-        return nullptr;
-    }
-    n->autorelease();
-    return n;
+    return createWith(new Node(), [&](Node* n) { return n->init(); });
 }
 
 Node::~Node() {

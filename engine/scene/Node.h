@@ -22,15 +22,9 @@
 #include "engine/base/Ref.h"
 
 // Defines `static T* create()`: new, init(), autorelease; null (the object destroyed) when init fails.
-#define ENG_CREATE_FUNC(T)     \
-    static T* create() {       \
-        T* object = new T();   \
-        if (!object->init()) { \
-            delete object;     \
-            return nullptr;    \
-        }                      \
-        object->autorelease(); \
-        return object;         \
+#define ENG_CREATE_FUNC(T)                                                           \
+    static T* create() {                                                             \
+        return ::eng::createWith(new T(), [](T* object) { return object->init(); }); \
     }
 
 namespace eng {

@@ -73,23 +73,12 @@ unsigned nextSeed() {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* ps = new ParticleSystem();
-    if (!ps->initWithFile(plistFile)) {
-        delete ps;
-        return nullptr;
-    }
-    ps->autorelease();
-    return ps;
+    return createWith(new ParticleSystem(), [&](ParticleSystem* ps) { return ps->initWithFile(plistFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
-    auto* ps = new ParticleSystem();
-    if (!ps->initWithTotalParticles(count)) {
-        delete ps;
-        return nullptr;
-    }
-    ps->autorelease();
-    return ps;
+    return createWith(new ParticleSystem(),
+                      [&](ParticleSystem* ps) { return ps->initWithTotalParticles(count); });
 }
 
 bool ParticleSystem::initWithTotalParticles(int count) {

@@ -6,13 +6,8 @@
 namespace eng {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* canvas = new RenderTexture();
-    if (!canvas->initWithWidthAndHeight(width, height)) {
-        delete canvas;
-        return nullptr;
-    }
-    canvas->autorelease();
-    return canvas;
+    return createWith(new RenderTexture(),
+                      [&](RenderTexture* canvas) { return canvas->initWithWidthAndHeight(width, height); });
 }
 
 RenderTexture::~RenderTexture() {

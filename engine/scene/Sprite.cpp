@@ -16,34 +16,23 @@ Color4B vertexColorOf(const Node* node, bool premultiplied) {
                    static_cast<uint8_t>(c.b * a / 255), a);
 }
 
-namespace {
-
-template <class F>
-Sprite* make(F&& init) {
-    auto* s = Sprite::create();
-    if (!s || !init(s)) return nullptr;  // the pool frees it
-    return s;
-}
-
-}  // namespace
-
 Sprite* Sprite::create(const std::string& file) {
-    return make([&](Sprite* s) { return s->initWithFile(file); });
+    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return make([&](Sprite* s) { return s->initWithTexture(texture); });
+    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return make([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return make([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 bool Sprite::init() {

@@ -16,13 +16,8 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& file, int capacity) 
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
-    auto* batch = new SpriteBatchNode();
-    if (!batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return createWith(new SpriteBatchNode(),
+                      [&](SpriteBatchNode* batch) { return batch->initWithTexture(texture, capacity); });
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {

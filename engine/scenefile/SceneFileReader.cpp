@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Node.h"
@@ -33,9 +34,7 @@ SceneFileReader::SceneFileReader(NodeLoaderLibrary* library, SceneFileMemberAssi
     : library_(library ? library : NodeLoaderLibrary::getInstance()),
       assigner_(assigner),
       resolver_(resolver),
-      listener_(listener) {
-    library_->retain();
-}
+      listener_(listener) {}
 
 SceneFileReader* SceneFileReader::create(NodeLoaderLibrary* library) {
     auto* reader = new SceneFileReader(library);
@@ -43,17 +42,14 @@ SceneFileReader* SceneFileReader::create(NodeLoaderLibrary* library) {
     return reader;
 }
 
-SceneFileReader::~SceneFileReader() {
-    library_->release();
-}
+SceneFileReader::~SceneFileReader() = default;
 
 void SceneFileReader::warn(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    std::string text = formatV(format, args);
     va_end(args);
-    log("SCENEFILE: %s: node %d: %s", fileName_.c_str(), nodeNumber_, text);
+    log("SCENEFILE: %s: node %d: %s", fileName_.c_str(), nodeNumber_, text.c_str());
 }
 
 Node* SceneFileReader::readNodeGraphFromFile(const std::string& fileName, Ref* owner) {

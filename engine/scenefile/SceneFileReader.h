@@ -55,7 +55,7 @@ private:
     Ref* targetOf(const Json::Value& binding, const char* what);
     void bindMember(Node* node, const Json::Value& binding);
 
-    NodeLoaderLibrary* library_;
+    RefPtr<NodeLoaderLibrary> library_;
     SceneFileMemberAssigner* assigner_;
     SceneFileSelectorResolver* resolver_;
     SceneFileLoadListener* listener_;

@@ -1,11 +1,12 @@
 // gf-datafile: the encrypted data-file container from the command line.
 //
 //   gf-datafile [--key KEY | --key-file FILE] encrypt IN OUT
-//   gf-datafile [--key KEY | --key-file FILE] decrypt IN OUT     (OUT "-": standard output)
+//   gf-datafile [--key KEY | --key-file FILE] decrypt IN OUT
 //   gf-datafile [--key KEY | --key-file FILE] check IN
 //
-// The key is the build's data key unless --key, --key-file or the environment variable
-// GLYPHFALL_DATA_KEY names another. Output files are replaced atomically.
+// "-" is standard input or output. The key is the build's data key unless --key, --key-file or the
+// environment variable GLYPHFALL_DATA_KEY names another: 27 printable characters, of which the first
+// 16 are key material. Output files are replaced atomically.
 
 #include <cerrno>
 #include <cstdio>
@@ -15,57 +16,49 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/AtomicFile.h"
+#include "ToolCli.h"
 #include "storage/DataKey.h"
 #include "storage/Xxtea.h"
 
 namespace {
 
-enum Exit { Ok = 0, Usage = 1, NoInput = 2, Rejected = 3, WriteFailed = 4 };
-
-const char kUsage[] =
-    "usage: gf-datafile [--key KEY | --key-file FILE] COMMAND ...\n"
-    "  encrypt IN OUT   seal IN into the data container, written to OUT\n"
-    "  decrypt IN OUT   open the container IN, its text written to OUT (\"-\": standard output)\n"
-    "  check IN         show the claimed length and whether the container is accepted\n"
-    "The key is the build's data key unless --key, --key-file or GLYPHFALL_DATA_KEY gives another.\n"
-    "Exit codes: 0 done, 1 usage, 2 input missing or unreadable, 3 container rejected (wrong key or\n"
-    "not a data file), 4 output not written.\n";
+enum Exit { Ok = 0, NoInput = 1, Usage = 2, Rejected = 3, WriteFailed = 4 };
 
 struct FreeDeleter {
     void operator()(unsigned char* p) const { std::free(p); }
 };
 
 bool readFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        std::fprintf(stderr, "gf-datafile: %s: %s\n", path.c_str(), std::strerror(errno));
+    std::string error;
+    if (!gftool::readInput(path, &bytes, &error)) {
+        gftool::report(error);
         return false;
     }
-    unsigned char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
-    int err = errno;
-    std::fclose(f);
-    if (!ok) std::fprintf(stderr, "gf-datafile: %s: %s\n", path.c_str(), std::strerror(err));
-    if (ok && bytes.size() > 0xFFFFFFF0u) {
-        std::fprintf(stderr, "gf-datafile: %s: too large for the container\n", path.c_str());
-        ok = false;
+    if (bytes.size() > 0xFFFFFFF0u) {
+        gftool::report(path + ": too large for the container");
+        return false;
     }
-    return ok;
+    return true;
 }
 
 int writeOutput(const std::string& path, const unsigned char* data, size_t length) {
-    if (path == "-") {
-        if (length && std::fwrite(data, 1, length, stdout) != length) return WriteFailed;
-        return std::fflush(stdout) == 0 ? Ok : WriteFailed;
-    }
-    if (!eng::writeFileAtomically(path, data, length)) {
-        std::fprintf(stderr, "gf-datafile: %s: not written\n", path.c_str());
+    std::string error;
+    if (!gftool::writeOutput(path, data, length, &error)) {
+        gftool::report(error);
         return WriteFailed;
     }
     return Ok;
+}
+
+// A key is what the build's key is: kDataKeyLength printable ASCII characters.
+std::string keyProblem(const std::string& key) {
+    if (key.size() != oak::kDataKeyLength)
+        return "the key has " + std::to_string(key.size()) + " characters, not " +
+               std::to_string(oak::kDataKeyLength);
+    for (unsigned char c : key) {
+        if (c < 0x20 || c > 0x7E) return "the key holds a character that is not printable ASCII";
+    }
+    return "";
 }
 
 // What the reader makes of a file: the claimed length and the accepted range.
@@ -92,8 +85,7 @@ Verdict inspect(const std::vector<unsigned char>& bytes, const std::string& key)
     oak::xxteaKeyWords(reinterpret_cast<const unsigned char*>(key.data()), uint32_t(key.size()), k);
     oak::xxteaDecryptWords(w.data(), w.size(), k);
     v.claimed = w.back();
-    uint32_t k4 = uint32_t(4 * v.words);
-    v.accepted = v.claimed >= k4 - 7 && v.claimed <= k4 - 4;
+    v.accepted = oak::xxteaAcceptsLength(v.claimed, v.words);
     return v;
 }
 
@@ -181,40 +173,59 @@ bool readKeyFile(const std::string& path, std::string& key) {
     return true;
 }
 
+int run(int argc, char** argv) {
+    CLI::App app("The encrypted data-file container: seal, open and check files with the data key.",
+                 "gf-datafile");
+    gftool::setUp(app,
+                  "The key is the build's data key unless --key, --key-file or GLYPHFALL_DATA_KEY gives "
+                  "another:\n27 printable ASCII characters, of which the first 16 are key material.",
+                  "0 done, 1 input missing or unreadable, 2 usage error (a key of the wrong\nshape too), "
+                  "3 container rejected (wrong key or not a data file), 4 output not written");
+    app.require_subcommand(1);
+    app.fallthrough();
+    std::string keyText, keyFile;
+    auto* keyOption = app.add_option("--key", keyText, "the key itself");
+    app.add_option("--key-file", keyFile, "a file holding the key (\"-\": standard input)")
+        ->excludes(keyOption);
+    std::string in, out;
+    CLI::App* encryptCommand =
+        app.add_subcommand("encrypt", "seal IN into the data container, written to OUT");
+    encryptCommand->add_option("IN", in, "the plain file")->required();
+    encryptCommand->add_option("OUT", out, "the container to write")->required();
+    CLI::App* decryptCommand =
+        app.add_subcommand("decrypt", "open the container IN, its text written to OUT");
+    decryptCommand->add_option("IN", in, "the container")->required();
+    decryptCommand->add_option("OUT", out, "the text to write")->required();
+    CLI::App* checkCommand =
+        app.add_subcommand("check", "show the claimed length and whether the container is accepted");
+    checkCommand->add_option("IN", in, "the container")->required();
+    if (int code = gftool::parse(app, argc, argv); code >= 0) return code;
+
+    std::string key(oak::dataKey(), oak::kDataKeyLength);
+    std::string source = "the build's key";
+    if (const char* env = std::getenv("GLYPHFALL_DATA_KEY"); env && *env) {
+        key = env;
+        source = "GLYPHFALL_DATA_KEY";
+    }
+    if (*keyOption) {
+        key = keyText;
+        source = "--key";
+    } else if (!keyFile.empty()) {
+        if (!readKeyFile(keyFile, key)) return NoInput;
+        source = keyFile;
+    }
+    if (const std::string problem = keyProblem(key); !problem.empty()) {
+        gftool::report(source + ": " + problem);
+        return Usage;
+    }
+
+    if (*encryptCommand) return encrypt(in, out, key);
+    if (*decryptCommand) return decrypt(in, out, key);
+    return check(in, key);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string key(oak::dataKey(), oak::kDataKeyLength);
-    if (const char* env = std::getenv("GLYPHFALL_DATA_KEY"); env && *env) key = env;
-
-    std::vector<std::string> args(argv + 1, argv + argc);
-    size_t i = 0;
-    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
-        if (args[i] == "--help") {
-            std::fputs(kUsage, stdout);
-            return Ok;
-        }
-        if ((args[i] == "--key" || args[i] == "--key-file") && i + 1 < args.size()) {
-            if (args[i] == "--key") {
-                key = args[i + 1];
-            } else if (!readKeyFile(args[i + 1], key)) {
-                return NoInput;
-            }
-            ++i;
-            continue;
-        }
-        std::fprintf(stderr, "gf-datafile: unknown option %s\n%s", args[i].c_str(), kUsage);
-        return Usage;
-    }
-    if (key.empty()) {
-        std::fprintf(stderr, "gf-datafile: the key is empty\n");
-        return Usage;
-    }
-
-    std::vector<std::string> rest(args.begin() + long(i), args.end());
-    if (rest.size() == 3 && rest[0] == "encrypt") return encrypt(rest[1], rest[2], key);
-    if (rest.size() == 3 && rest[0] == "decrypt") return decrypt(rest[1], rest[2], key);
-    if (rest.size() == 2 && rest[0] == "check") return check(rest[1], key);
-    std::fputs(kUsage, stderr);
-    return Usage;
+    return gftool::finish(run(argc, argv), WriteFailed);
 }

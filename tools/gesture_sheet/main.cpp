@@ -4,6 +4,7 @@
 //                                            the stroke with its points, its start and its direction
 //   gf-gesture-sheet --export-json OUT.json  the 21 strokes as drawn (y up), in loading order:
 //     {"yUp": true, "templates": [{"kind": 3, "function": "...", "points": [[80, 0], ...]}, ...]}
+// OUT "-" is standard output; files are replaced atomically.
 
 #include <cairo.h>
 
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "ToolCli.h"
 #include "gesture/SampleGestures.h"
 
 using FingerRecognizer::Path2D;
@@ -25,7 +28,7 @@ Path2D strokeOf(const SampleGestures::Entry& entry) {
     return (samples.*entry.make)();
 }
 
-bool exportJson(const char* file) {
+bool exportJson(const std::string& file) {
     std::string json = "{\"yUp\": true, \"templates\": [";
     bool firstShape = true;
     for (const SampleGestures::Entry& entry : SampleGestures::catalogue()) {
@@ -42,13 +45,12 @@ bool exportJson(const char* file) {
         json += "]}";
     }
     json += "]}\n";
-    FILE* f = std::fopen(file, "wb");
-    if (!f) {
-        std::fprintf(stderr, "GESTURESHEET: cannot write %s\n", file);
+    std::string error;
+    if (!gftool::writeOutput(file, json, &error)) {
+        gftool::report(error);
         return false;
     }
-    const bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
-    return std::fclose(f) == 0 && ok;
+    return true;
 }
 
 constexpr int kColumns = 7;
@@ -119,7 +121,7 @@ void drawShape(cairo_t* cr, const SampleGestures::Entry& entry, double left, dou
     cairo_fill(cr);
 }
 
-bool drawSheet(const char* file) {
+bool drawSheet(const std::string& file) {
     const auto catalogue = SampleGestures::catalogue();
     const int rows = static_cast<int>((catalogue.size() + kColumns - 1) / kColumns);
     const int footer = 30;
@@ -138,22 +140,39 @@ bool drawSheet(const char* file) {
     cairo_show_text(cr,
                     "Green dot: start.  Red arrow: end.  Every shape also matches when drawn the other way.");
     cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(surface, file) == CAIRO_STATUS_SUCCESS;
+    // Encoded in memory, then written whole.
+    std::vector<uint8_t> png;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::vector<uint8_t>*>(closure)->insert(
+            static_cast<std::vector<uint8_t>*>(closure)->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const bool encoded = cairo_surface_write_to_png_stream(surface, append, &png) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "GESTURESHEET: cannot write %s\n", file);
-    return ok;
-}
-
-int usage() {
-    std::fprintf(stderr, "usage: gf-gesture-sheet --sheet OUT.png | --export-json OUT.json\n");
-    return 2;
+    std::string error = "cannot encode the sheet";
+    if (!encoded || !gftool::writeOutput(file, png, &error)) {
+        gftool::report(error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return usage();
-    if (std::strcmp(argv[1], "--sheet") == 0) return drawSheet(argv[2]) ? 0 : 1;
-    if (std::strcmp(argv[1], "--export-json") == 0) return exportJson(argv[2]) ? 0 : 1;
-    return usage();
+    CLI::App app("The recogniser's built-in template strokes, as a review picture or as JSON.",
+                 "gf-gesture-sheet");
+    gftool::setUp(app);
+    std::string sheet, json;
+    auto* sheetOption =
+        app.add_option("--sheet", sheet, "write the picture of the shapes (PNG)")->type_name("OUT.png");
+    auto* jsonOption = app.add_option("--export-json", json, "write the strokes as JSON")
+                           ->type_name("OUT.json")
+                           ->excludes(sheetOption);
+    CLI::Option_group* output = app.add_option_group("output", "one of");
+    output->add_options(sheetOption, jsonOption);
+    output->require_option(1);
+    if (int code = gftool::parse(app, argc, argv); code >= 0) return code;
+    const bool ok = *sheetOption ? drawSheet(sheet) : exportJson(json);
+    return gftool::finish(ok ? gftool::kOk : gftool::kFailed);
 }

@@ -67,12 +67,16 @@ bool writeAnimation(const Animation& animation, std::vector<uint8_t>* out, std::
 // vertex 0 (x, y + h), 1 (x, y), 2 (x + w, y + h), 3 (x + w, y); texture v grows downwards.
 Quad makeQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1);
 
-// A zip container holding "animation.ani" and, when png is not empty, "texture.png".
+// The bytes of a zip container holding "animation.ani" and, when png is not empty, "texture.png".
+bool zipBytes(const std::vector<uint8_t>& ani, const std::vector<uint8_t>& png, std::vector<uint8_t>* out,
+              std::string* error);
+// That container written to a file, atomically (a failure leaves the old file whole).
 bool writeZip(const std::string& path, const std::vector<uint8_t>& ani, const std::vector<uint8_t>& png,
               std::string* error);
 
 // The whole contents of a file; false when it cannot be read.
 bool readFile(const std::string& path, std::vector<uint8_t>* out);
+// Replaces a file's content atomically; false (the old file whole) when it cannot be written.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace moxtool

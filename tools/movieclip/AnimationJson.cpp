@@ -1,13 +1,128 @@
 #include "AnimationJson.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
+#include "engine/base/base.h"
 #include "engine/io/zip.h"
+#include "engine/render/Image.h"
 #include "movieclip/MOXMovieClipStage.h"
 
 namespace moxtool {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when none starts there (overlong forms,
+// surrogates and values beyond U+10FFFF are not well-formed).
+size_t utf8Sequence(const std::string& s, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c == 0xE0)
+        n = 3, lo = 0xA0;
+    else if (c == 0xED)
+        n = 3, hi = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF)
+        n = 3;
+    else if (c == 0xF0)
+        n = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3)
+        n = 4;
+    else if (c == 0xF4)
+        n = 4, hi = 0x8F;
+    else
+        return 0;
+    if (i + 1 >= s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k) {
+        if (i + k >= s.size() || at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    }
+    return n;
+}
+
+// How many bytes of an ill-formed sequence at s[i] one U+FFFD replaces: the lead byte and the
+// continuation bytes that could still have followed it (the maximal subpart).
+size_t illFormedLength(const std::string& s, size_t i) {
+    // Walk the continuation bytes that keep a prefix of some well-formed sequence.
+    const auto at = [&](size_t j) { return static_cast<unsigned char>(s[j]); };
+    const unsigned char c = at(i);
+    size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        need = 2;
+    else if (c == 0xE0)
+        need = 3, lo = 0xA0;
+    else if (c == 0xED)
+        need = 3, hi = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF)
+        need = 3;
+    else if (c == 0xF0)
+        need = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3)
+        need = 4;
+    else if (c == 0xF4)
+        need = 4, hi = 0x8F;
+    else
+        return 1;
+    size_t k = i + 1;
+    if (k < s.size() && at(k) >= lo && at(k) <= hi) {
+        ++k;
+        while (k < s.size() && k < i + need && at(k) >= 0x80 && at(k) <= 0xBF) ++k;
+    }
+    return k - i;
+}
+
+}  // namespace
+
+bool validUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = utf8Sequence(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string jsonQuoted(const std::string& s) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = utf8Sequence(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD for each ill-formed subsequence
+            i += illFormedLength(s, i);
+            continue;
+        }
+        if (n > 1) {
+            out.append(s, i, n);
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+        i += n;
+    }
+    return out + "\"";
+}
+
 namespace {
 
 Json::Value colorJson(const std::array<uint8_t, 4>& c) {
@@ -32,19 +147,46 @@ bool colorFrom(const Json::Value& v, std::array<uint8_t, 4>* c, std::string* err
     return true;
 }
 
+// Printable text the JSON form holds as it is: valid UTF-8 without control characters other than
+// tab and line ends. Anything else is shown as base64, so that building the dump again gives the
+// same bytes.
 bool isText(const std::vector<uint8_t>& b) {
     for (uint8_t c : b) {
-        if (c == 0 || (c < 0x20 && c != '\n' && c != '\r' && c != '\t')) return false;
+        if (c == 0x7F || (c < 0x20 && c != '\n' && c != '\r' && c != '\t')) return false;
     }
-    Json::CharReaderBuilder rb;
-    // Valid UTF-8 survives a round trip through the JSON writer; check by reading it back.
-    Json::Value s(std::string(b.begin(), b.end()));
-    const std::string text = Json::writeString(Json::StreamWriterBuilder(), s);
-    Json::Value back;
-    std::string errs;
-    std::unique_ptr<Json::CharReader> r(rb.newCharReader());
-    return r->parse(text.data(), text.data() + text.size(), &back, &errs) &&
-           back.asString().size() == b.size() && std::memcmp(back.asString().data(), b.data(), b.size()) == 0;
+    return validUtf8(std::string(b.begin(), b.end()));
+}
+
+// A float from the JSON form: a number, or one of the strings the dump writes for values JSON has
+// no number for.
+bool floatFrom(const Json::Value& v, float* out) {
+    if (v.isNull()) {
+        *out = 0;
+        return true;
+    }
+    if (v.isNumeric()) {
+        *out = v.asFloat();
+        return true;
+    }
+    if (v.isString()) {
+        const std::string t = v.asString();
+        if (t == "NaN")
+            *out = std::numeric_limits<float>::quiet_NaN();
+        else if (t == "Infinity")
+            *out = std::numeric_limits<float>::infinity();
+        else if (t == "-Infinity")
+            *out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
+Json::Value floatJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    return f;
 }
 
 int intOr(const Json::Value& v, const char* key, int fallback) {
@@ -82,11 +224,11 @@ Json::Value toJson(const Animation& a) {
                 Json::Value verts(Json::arrayValue);
                 for (const Vertex& v : q.v) {
                     Json::Value jv;
-                    jv["x"] = v.x;
-                    jv["y"] = v.y;
-                    jv["z"] = v.z;
-                    jv["u"] = v.u;
-                    jv["v"] = v.v;
+                    jv["x"] = floatJson(v.x);
+                    jv["y"] = floatJson(v.y);
+                    jv["z"] = floatJson(v.z);
+                    jv["u"] = floatJson(v.u);
+                    jv["v"] = floatJson(v.v);
                     if (v.multiply != q.v[0].multiply) jv["multiply"] = colorJson(v.multiply);
                     if (v.add != q.v[0].add) jv["add"] = colorJson(v.add);
                     verts.append(jv);
@@ -102,7 +244,7 @@ Json::Value toJson(const Animation& a) {
                 jfe["event"] = fe.event;
                 if (a.version >= 2) {
                     Json::Value corners(Json::arrayValue);
-                    for (float f : fe.corners) corners.append(f);
+                    for (float f : fe.corners) corners.append(floatJson(f));
                     jfe["corners"] = corners;
                 }
                 fes.append(jfe);
@@ -145,13 +287,15 @@ Json::Value toJson(const Animation& a) {
 namespace {
 
 std::string num(float f) {
+    if (std::isnan(f)) return "\"NaN\"";
+    if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
     return std::string(buf, r.ptr);
 }
 
 std::string quoted(const std::string& s) {
-    return Json::valueToQuotedString(s.c_str());
+    return jsonQuoted(s);
 }
 
 std::string colorText(const std::array<uint8_t, 4>& c) {
@@ -277,11 +421,12 @@ bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out
                 for (Json::ArrayIndex i = 0; i < 4; ++i) {
                     const Json::Value& jv = verts[i];
                     Vertex& v = q.v[i];
-                    v.x = jv["x"].asFloat();
-                    v.y = jv["y"].asFloat();
-                    v.z = jv["z"].asFloat();
-                    v.u = jv["u"].asFloat();
-                    v.v = jv["v"].asFloat();
+                    if (!floatFrom(jv["x"], &v.x) || !floatFrom(jv["y"], &v.y) || !floatFrom(jv["z"], &v.z) ||
+                        !floatFrom(jv["u"], &v.u) || !floatFrom(jv["v"], &v.v)) {
+                        err = "clip " + c.name +
+                              ": a coordinate is a number, \"NaN\", \"Infinity\" or \"-Infinity\"";
+                        return false;
+                    }
                     v.multiply = mul;
                     v.add = add;
                     if (!colorFrom(jv["multiply"], &v.multiply, &err) || !colorFrom(jv["add"], &v.add, &err))
@@ -295,8 +440,13 @@ bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out
                 fe.frame = k;
                 fe.event = je["event"].asInt();
                 const Json::Value& corners = je["corners"];
-                for (Json::ArrayIndex i = 0; i < 8 && i < corners.size(); ++i)
-                    fe.corners[i] = corners[i].asFloat();
+                for (Json::ArrayIndex i = 0; i < 8 && i < corners.size(); ++i) {
+                    if (!floatFrom(corners[i], &fe.corners[i])) {
+                        err = "clip " + c.name +
+                              ": a corner is a number, \"NaN\", \"Infinity\" or \"-Infinity\"";
+                        return false;
+                    }
+                }
                 c.entries.push_back(fe);
             }
             ++k;
@@ -413,9 +563,29 @@ bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uin
         if (error) *error = path + " has no animation.ani";
         return false;
     }
+    // The game takes a zip's atlas from "texture.png" and refuses the zip without a usable one.
     png->clear();
-    if (zip->hasEntry("texture.png")) zip->readEntry("texture.png", *png);
+    if (!zip->hasEntry("texture.png") || !zip->readEntry("texture.png", *png)) {
+        if (error) *error = path + " has no texture.png; the game refuses it";
+        return false;
+    }
+    if (!decodesAsImage(*png)) {
+        if (error) *error = path + ": texture.png cannot be decoded; the game refuses it";
+        return false;
+    }
     return true;
+}
+
+bool decodesAsImage(const std::vector<uint8_t>& bytes, const std::string& name) {
+    if (bytes.empty()) return false;
+    bool ok;
+    {
+        eng::RefPtr<eng::Image> image = eng::Image::create();
+        ok = image && image->initWithImageData(bytes.data(), bytes.size(), eng::Image::formatForName(name));
+    }
+    // A tool has no frame loop to drain the pool that create() put the picture in.
+    eng::AutoreleasePool::getInstance()->drain();
+    return ok;
 }
 
 bool pngSize(const std::vector<uint8_t>& png, int* width, int* height) {

@@ -12,6 +12,9 @@
 //  "path"}], "texture": {"name": "texture.png", "size": 1234, "width": 64, "height": 64}}
 //
 // A vertex may carry its own "multiply" and "add" (version 0 keeps colours per vertex).
+// JSON has no number for NaN and infinity: the dump writes the strings "NaN", "Infinity" and
+// "-Infinity" for them, and building reads them back. Texts are strings with ill-formed UTF-8
+// replaced by U+FFFD; embedded files that are not clean UTF-8 text are given as base64.
 
 #include <json/json.h>
 
@@ -34,9 +37,18 @@ bool fromJson(const Json::Value& doc, const std::string& baseDir, Animation* out
 bool readAnimation(const std::vector<uint8_t>& bytes, const std::string& key, Animation* out,
                    std::string* error);
 
-// Reads a zip container's "animation.ani" and "texture.png".
+// Reads a zip container's "animation.ani" and "texture.png". False with a reason when the game
+// would refuse the zip: no animation.ani, or no texture.png that decodes.
 bool readZip(const std::string& path, std::vector<uint8_t>* ani, std::vector<uint8_t>* png,
              std::string* error);
+
+// Whether the bytes decode as a picture, as the game decodes a texture (name: its format hint).
+bool decodesAsImage(const std::vector<uint8_t>& bytes, const std::string& name = "texture.png");
+
+// A JSON string literal of the bytes: ill-formed UTF-8 becomes U+FFFD (one per maximal ill-formed
+// subsequence), control characters and NUL are escaped (\u0000), nothing is cut.
+std::string jsonQuoted(const std::string& bytes);
+bool validUtf8(const std::string& bytes);
 
 // Width and height from a PNG's header; false when the bytes are no PNG.
 bool pngSize(const std::vector<uint8_t>& png, int* width, int* height);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AnimationDesc.h"
+#include "engine/base/AtomicFile.h"
 
 namespace moxtool {
 namespace {
@@ -145,16 +146,24 @@ Quad makeQuad(float x, float y, float w, float h, float u0, float v0, float u1, 
     return q;
 }
 
-bool writeZip(const std::string& path, const std::vector<uint8_t>& ani, const std::vector<uint8_t>& png,
+bool zipBytes(const std::vector<uint8_t>& ani, const std::vector<uint8_t>& png, std::vector<uint8_t>* out,
               std::string* error) {
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    out->clear();
+    zip_error_t ze;
+    zip_error_init(&ze);
+    // The archive is made in memory; the file is then written whole by the caller.
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    zip_t* z = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &ze) : nullptr;
     if (!z) {
-        if (error) *error = "cannot create " + path;
+        if (buffer) zip_source_free(buffer);
+        if (error) *error = std::string("cannot make a zip archive: ") + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
         return false;
     }
+    zip_error_fini(&ze);
+    zip_source_keep(buffer);
     auto add = [&](const char* name, const std::vector<uint8_t>& bytes) {
-        // libzip reads the buffer at zip_close, which comes before the vectors go away.
+        // libzip reads the bytes at zip_close, which comes before the vectors go away.
         zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
         if (!src) return false;
         if (zip_file_add(z, name, src, ZIP_FL_OVERWRITE) < 0) {
@@ -163,16 +172,36 @@ bool writeZip(const std::string& path, const std::vector<uint8_t>& ani, const st
         }
         return true;
     };
-    bool ok = add("animation.ani", ani);
-    if (ok && !png.empty()) ok = add("texture.png", png);
+    bool ok = add("animation.ani", ani) && (png.empty() || add("texture.png", png));
     if (!ok) {
         zip_discard(z);
-        if (error) *error = "cannot add entries to " + path;
-        return false;
-    }
-    if (zip_close(z) != 0) {
-        if (error) *error = "cannot write " + path;
+    } else if (zip_close(z) != 0) {
         zip_discard(z);
+        ok = false;
+    }
+    zip_stat_t st;
+    if (ok && (zip_source_stat(buffer, &st) != 0 || zip_source_open(buffer) != 0)) ok = false;
+    if (ok) {
+        out->resize(st.size);
+        const zip_int64_t n = out->empty() ? 0 : zip_source_read(buffer, out->data(), out->size());
+        ok = n == static_cast<zip_int64_t>(out->size());
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    if (!ok) {
+        out->clear();
+        if (error) *error = "cannot make the zip archive";
+    }
+    return ok;
+}
+
+bool writeZip(const std::string& path, const std::vector<uint8_t>& ani, const std::vector<uint8_t>& png,
+              std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!zipBytes(ani, png, &bytes, error)) return false;
+    std::string why;
+    if (!eng::writeFileAtomically(path, bytes.data(), bytes.size(), &why)) {
+        if (error) *error = path + ": not written (" + why + ")";
         return false;
     }
     return true;
@@ -189,10 +218,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>* out) {
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
-    return std::fflush(f.get()) == 0;
+    return eng::writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace moxtool

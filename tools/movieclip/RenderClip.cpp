@@ -50,6 +50,17 @@ bool renderClip(const RenderOptions& opt, std::string* error) {
 
     const std::string dir = std::filesystem::path(opt.file).parent_path().string();
     if (!dir.empty()) eng::FileUtils::getInstance()->addSearchPath(dir, true);
+    // A texture asked for must be usable: drawing without it would give empty frames and a success.
+    if (!opt.texture.empty()) {
+        if (endsWith(opt.file, ".zip")) {
+            *error = "--texture is for an animation file; a zip container carries its own texture.png";
+            return false;
+        }
+        if (!eng::TextureCache::getInstance()->addImage(opt.texture)) {
+            *error = "the texture " + opt.texture + " cannot be loaded";
+            return false;
+        }
+    }
     eng::RefPtr<MOXMovieClipStage> stage(
         endsWith(opt.file, ".zip") ? MOXMovieClipStage::createWithZipFile(opt.file)
                                    : MOXMovieClipStage::createWithANIFileAndTextureFile(

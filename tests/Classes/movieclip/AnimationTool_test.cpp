@@ -98,15 +98,20 @@ TEST(AnimationTool, CommandLineBuildsAndDumpsZipContainers) {
     ASSERT_TRUE(moxtool::readAnimation(mcfix::bytes(a), "x", &read, &error));
     {
         std::ofstream(dir.file("in.json")) << moxtool::toJson(read).toStyledString();
-        std::vector<uint8_t> png = rich(2).texture;
-        ASSERT_TRUE(moxtool::writeFile(dir.file("atlas.png"), png));
+        // The game refuses a zip whose texture.png does not decode: a real 64 x 32 picture.
+        eng::RefPtr<eng::Image> atlas = eng::Image::create();
+        std::vector<uint8_t> px(64 * 32 * 4, 255);
+        ASSERT_TRUE(atlas->initWithRawData(px.data(), 64, 32));
+        ASSERT_TRUE(atlas->saveToFile(dir.file("atlas.png")));
     }
+    std::vector<uint8_t> atlasPng;
+    ASSERT_TRUE(moxtool::readFile(dir.file("atlas.png"), &atlasPng));
     const std::string build = tool + " build " + dir.file("in.json") + " " + dir.file("atlas.png") + " -o " +
                               dir.file("out.zip") + " --zip --version 2";
     ASSERT_EQ(std::system(build.c_str()), 0);
     std::vector<uint8_t> ani, png;
     ASSERT_TRUE(moxtool::readZip(dir.file("out.zip"), &ani, &png, &error)) << error;
-    EXPECT_EQ(png, rich(2).texture);
+    EXPECT_EQ(png, atlasPng);
     ASSERT_TRUE(moxtool::readAnimation(ani, "out", &read, &error));
     EXPECT_EQ(read.version, 2);
     EXPECT_FALSE(read.hasTexture);  // the zip carries the atlas as its own entry

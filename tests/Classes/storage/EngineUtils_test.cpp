@@ -1,5 +1,5 @@
-// The helpers that read the engine: time, autoreleased number texts, and where the save folder and
-// the search paths come from.
+// The helpers that read the engine: time and autoreleased number texts (where the save folder and
+// the search paths come from is tested with the facade, in tests/Classes/services).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,8 +7,8 @@
 
 #include "engine/base/base.h"
 #include "engine/core/core.h"
-#include "services/ZEBManager.h"
 #include "storage/BteaFile.h"
+#include "storage/SaveFolder.h"
 #include "storage/StringUtils.h"
 #include "storage/TimeUtils.h"
 #include "support/EngineTest.h"
@@ -43,26 +43,4 @@ TEST_F(StorageEngineTest, ConverIntToStringLivesUntilTheFrameEnds) {
     EXPECT_EQ(eng::AutoreleasePool::getInstance()->size(), pooled + 3);
     advanceFrames(1);
     EXPECT_EQ(eng::AutoreleasePool::getInstance()->size(), 0u);
-}
-
-// As the facade prepares it at game start: writable path as save folder and first search path.
-TEST_F(StorageEngineTest, SaveFolderComesFromTheFacadeAndIsSearchedBeforeResources) {
-    gftest::TempDir resources;
-    auto* files = eng::FileUtils::getInstance();
-    files->setResourceRoot(resources.path());
-    gftest::writeFile(resources.file("gameConfig.json"), "packaged");
-    gftest::writeFile(resources.file("only-packaged.txt"), "from resources");
-
-    ZEBManager* zeb = ZEBManager::getInstance();
-    zeb->setGameSaveFolder(files->getWritablePath());
-    EXPECT_EQ(zeb->getGameSaveFolder() + "/", files->getWritablePath());
-    files->setSearchPaths({zeb->getGameSaveFolder()});
-
-    EXPECT_EQ(readBteaFile("gameConfig.json", false), "packaged");
-    ASSERT_TRUE(quorvane_SaveFile("gameConfig.json", "downloaded", 10));
-    EXPECT_EQ(readBteaFile("gameConfig.json", false), "downloaded") << "the saved file wins from now on";
-    EXPECT_EQ(readBteaFile("only-packaged.txt", false), "from resources");
-
-    ASSERT_TRUE(quorvane_SaveFile("var/.nomedia", nullptr, 0));
-    EXPECT_TRUE(std::filesystem::is_regular_file(writableDir().file("var/.nomedia")));
 }

@@ -80,9 +80,13 @@ private:
             if (n <= 0) return;
             in.append(buffer, static_cast<size_t>(n));
         }
-        std::string line = in.substr(0, in.find("\r\n"));
-        std::string method = line.substr(0, line.find(' '));
-        std::string path = line.substr(method.size() + 1);
+        // Stopped before a whole header came, or no "METHOD PATH ..." line: nothing to answer.
+        if (in.find("\r\n\r\n") == std::string::npos) return;
+        const std::string line = in.substr(0, in.find("\r\n"));
+        const size_t space = line.find(' ');
+        if (space == std::string::npos || space == 0) return;
+        const std::string method = line.substr(0, space);
+        std::string path = line.substr(space + 1);
         path = path.substr(0, path.find(' '));
         Answer a{404, "no such page"};
         {

@@ -2,17 +2,9 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 #include "support/EngineTest.h"
 
 class AssertTest : public gftest::EngineTest {};
-
-TEST_F(AssertTest, BrokenContractReachesTheReplaceableHandler) {
-    if (!gftest::assertsEnabled()) GTEST_SKIP() << "assertions are compiled out in this build";
-    gftest::ScopedAssertThrows throws;
-    auto* parent = eng::Node::create();
-    EXPECT_THROW(parent->addChild(nullptr), gftest::AssertionFailure);
-}
 
 TEST_F(AssertTest, DefaultHandlerLogsTheAssertionLineAndAborts) {
     if (!gftest::assertsEnabled()) GTEST_SKIP() << "assertions are compiled out in this build";

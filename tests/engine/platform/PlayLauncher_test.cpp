@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,18 +10,6 @@
 #include "support/TempDir.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Runs a command, returning its exit status and standard output (with standard error).
 int run(const std::string& command, std::string& output) {
@@ -33,7 +23,6 @@ int run(const std::string& command, std::string& output) {
 // The README's play command on this build: the Java launcher loads libglyphfall, runs headless
 // for a fixed number of frames and writes its screenshots.
 TEST(GlyphfallPlay, RunsHeadlessAndWritesScreenshots) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     std::string output;
     int status = run(
@@ -50,7 +39,6 @@ TEST(GlyphfallPlay, RunsHeadlessAndWritesScreenshots) {
 // Without a sound device (no audio driver forced, as the tests otherwise do) the start says so
 // once, without the sound library's own lines, and logs no login without a player.
 TEST(GlyphfallPlay, ANormalStartPrintsNothingAlarming) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     std::string output;
     int status = run("env -u SDL_AUDIODRIVER " + std::string(GLYPHFALL_BINARY_DIR) +
@@ -67,18 +55,32 @@ TEST(GlyphfallPlay, ANormalStartPrintsNothingAlarming) {
 }
 
 TEST(GlyphfallPlay, RejectsABadOptionWithUsage) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     std::string output;
     int status = run(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --frames zero", output);
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("--frames wants a positive number, not 'zero'"), std::string::npos) << output;
     EXPECT_NE(output.find("usage: glyphfall-play"), std::string::npos) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+}
+
+TEST(GlyphfallPlay, HelpAndVersionGoToStandardOutput) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        std::string output;
+        const std::string command = std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play " + option;
+        FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << option;
+        const char* expected = option[2] == 'v' ? "glyphfall-play " : "usage: glyphfall-play";
+        EXPECT_EQ(output.rfind(expected, 0), 0u) << option << ": " << output;
+        EXPECT_EQ(output.find("unknown"), std::string::npos) << option << ": " << output;
+    }
 }
 
 // Relative folders are the working folder's, on every run: the settings of the first run are read
 // back by the second, and the resources are found.
 TEST(GlyphfallPlay, RelativeFoldersAreTakenFromTheWorkingFolder) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     const std::string resources =
         std::filesystem::relative(std::string(GLYPHFALL_BINARY_DIR) + "/resources", dir.path()).string();
@@ -100,7 +102,6 @@ TEST(GlyphfallPlay, RelativeFoldersAreTakenFromTheWorkingFolder) {
 }
 
 TEST(GlyphfallPlay, AMissingResourceFolderOrAnUnusableScreenshotFolderIsAClearError) {
-    if (kSanitized) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library";
     gftest::TempDir dir;
     gftest::writeFile(dir.file("plain-file"), "x");
     std::filesystem::create_directory(dir.file("read-only"));

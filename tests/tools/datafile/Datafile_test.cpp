@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/core.h"
@@ -65,7 +66,7 @@ TEST_F(Datafile, DecryptsAFileTheGameWrote) {
 
 TEST_F(Datafile, ReportsMissingFilesRejectedContainersAndWrongKeys) {
     ToolRun r = run("decrypt " + f("nope.bin") + " -");
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("No such file"), std::string::npos) << r.out;
 
     gftest::writeFile(f("plain.json"), "{\"not\":\"sealed\"}");
@@ -86,8 +87,64 @@ TEST_F(Datafile, ReportsMissingFilesRejectedContainersAndWrongKeys) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "secret");
 
-    EXPECT_EQ(run("frobnicate x").code, 1);
-    EXPECT_EQ(run("encrypt onlyone").code, 1);
+    EXPECT_EQ(run("frobnicate x").code, 2);
+    EXPECT_EQ(run("encrypt onlyone").code, 2);
+}
+
+// A key has the build key's shape: 27 printable ASCII characters, from any of the three sources.
+TEST_F(Datafile, RefusesAKeyOfTheWrongShape) {
+    gftest::writeFile(f("a.txt"), "secret");
+    gftest::writeFile(f("short.key"), "0123456789abcdef\n");
+    const struct {
+        std::string args, env;
+    } cases[] = {
+        {"--key 0123456789abcdef", ""},
+        {"--key 0123456789abcdefXXXXXXXXXXXX", ""},    // 28
+        {"--key '0123456789abcdef\tXXXXXXXXXX'", ""},  // a tab is not printable
+        {"--key-file " + f("short.key"), ""},
+        {"", "GLYPHFALL_DATA_KEY=0123456789abcdef"},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = run(c.args + " encrypt " + f("a.txt") + " " + f("a.bin"), c.env);
+        EXPECT_EQ(r.code, 2) << c.args << c.env << ": " << r.out;
+        EXPECT_NE(r.out.find("the key"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(std::ifstream(f("a.bin")).good());
+}
+
+TEST_F(Datafile, StandardInputAndOutputAndTheirFailures) {
+    ToolRun r = run("encrypt - - < /dev/null | " GLYPHFALL_BINARY_DIR "/bin/gf-datafile decrypt - -");
+    EXPECT_EQ(r.code, 0) << r.out;
+    gftest::writeFile(f("t.txt"), "text");
+    r = run("encrypt - - < " + f("t.txt") + " | " GLYPHFALL_BINARY_DIR "/bin/gf-datafile decrypt - -");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "text");
+
+    // A full standard output is an output not written, for every command that writes there.
+    ASSERT_EQ(run("encrypt " + f("t.txt") + " " + f("t.bin")).code, 0);
+    for (const std::string& args : {"check " + f("t.bin"), "decrypt " + f("t.bin") + " -"}) {
+        const std::string cmd = GLYPHFALL_BINARY_DIR "/bin/gf-datafile " + args + " 2>&1 >/dev/full";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string err;
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+        const int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 4) << args << ": " << err;
+        EXPECT_NE(err.find("standard output"), std::string::npos) << err;
+    }
+}
+
+TEST_F(Datafile, AFailedWriteKeepsTheOldFileWhole) {
+    gftest::writeFile(f("big.txt"), std::string(8192, 'x'));
+    gftest::writeFile(f("out.bin"), "old content");
+    // A file-size limit of 1 KiB makes the write fail part-way (the signal it raises is ignored).
+    ToolRun r = run("encrypt " + f("big.txt") + " " + f("out.bin"), "trap '' XFSZ; ulimit -f 1;");
+    EXPECT_EQ(r.code, 4) << r.out;
+    EXPECT_NE(r.out.find("not written"), std::string::npos) << r.out;
+    EXPECT_EQ(gftest::readFile(f("out.bin")), "old content");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".gftmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(Datafile, EmptyTextRoundTrips) {

@@ -32,7 +32,10 @@ public final class DesktopLauncher {
         "  --recreate-context-at N   lose and re-create the GL context at frame N",
         "  --config-server URL       the configuration server of the home screen's test button,",
         "                            \"http://host:port\" (kept as a setting; \"\" clears it)",
-        "  --demo                    run the engine's demo scene instead of the game");
+        "  --demo                    run the engine's demo scene instead of the game",
+        "  -h, --help                this text",
+        "  --version                 the game's version",
+        PlaySession.USAGE);
 
     static final class Options {
         Boolean headless;
@@ -45,6 +48,8 @@ public final class DesktopLauncher {
         int recreateAt = -1;
         boolean demo;
         String configServer;
+        // Autoplay, record and replay (PlaySession).
+        final PlaySession session = new PlaySession();
     }
 
     static Options parse(String[] args) {
@@ -72,15 +77,27 @@ public final class DesktopLauncher {
                     System.out.println(USAGE);
                     System.exit(0);
                 }
-                default -> throw new IllegalArgumentException("unknown option " + a);
+                case "--version" -> {
+                    System.out.println("glyphfall-play " + System.getProperty("glyphfall.version", "(unknown)"));
+                    System.exit(0);
+                }
+                default -> {
+                    int used = o.session.parseOption(args, i);
+                    if (used < 0) throw new IllegalArgumentException("unknown option " + a);
+                    i += used;
+                }
             }
         }
         if (o.headless == null) {
             String display = System.getenv("DISPLAY"), wayland = System.getenv("WAYLAND_DISPLAY");
             o.headless = (display == null || display.isEmpty()) && (wayland == null || wayland.isEmpty());
         }
-        if (o.frames < 0 && o.headless) o.frames = 240;
-        if (o.screenshots == null && o.headless) o.screenshots = System.getProperty("glyphfall.defaultScreenshots");
+        o.session.validate();
+        // A session ends itself (the autoplayer's last battle, the recording's last frame).
+        if (o.frames < 0 && o.headless && !(o.session.autoplay || !o.session.replay.isEmpty())) o.frames = 240;
+        // A session's pictures are its gallery; screenshots only when asked for.
+        if (o.screenshots == null && o.headless && !o.session.active())
+            o.screenshots = System.getProperty("glyphfall.defaultScreenshots");
         if (o.saveDir == null) o.saveDir = defaultSaveDir();
         // Made absolute here: the game reads relative names against the resources, not this folder.
         o.saveDir = absolute(o.saveDir);
@@ -175,6 +192,7 @@ public final class DesktopLauncher {
             System.exit(1);
         }
         if (o.configServer != null) DesktopHost.nativeSetSetting(CONFIG_SERVER_KEY, o.configServer);
+        if (o.session.active()) startSession(o);
         initRenderer(o, DesktopHost.nativeSurfaceWidth(), DesktopHost.nativeSurfaceHeight());
 
         int frame = 0;
@@ -200,7 +218,19 @@ public final class DesktopLauncher {
             frame = next;
             if (shot != null && new File(shot).isFile()) System.out.println("HOST: wrote " + shot);
         }
+        int exitCode = o.session.active() ? o.session.finish() : 0;
         DesktopHost.nativeClose();
         System.out.println("HOST: " + frame + " frames");
+        if (exitCode != 0) System.exit(exitCode);
+    }
+
+    // ---- Sessions (autoplay, record, replay)
+    private static void startSession(Options o) {
+        String error = o.session.start();
+        if (error != null) {
+            System.err.println("glyphfall-play: " + error);
+            DesktopHost.nativeClose();
+            System.exit(3);
+        }
     }
 }

@@ -35,6 +35,15 @@ final class DesktopStore {
     private boolean initialised;
     private boolean approvePurchases = true;
     private long orderCounter;
+    /** Where order times come from: the wall clock, or a session's frame clock so that a replay repeats them. */
+    static volatile java.util.function.LongSupplier clock = System::currentTimeMillis;
+    /**
+     * With glyphfall.storeRedeliver=true the store behaves as stores do with purchases the game
+     * never acknowledged: it keeps every signed report ("store_reports.log") and delivers them all
+     * again when it opens, and each new one a second time. The game must credit each order once.
+     */
+    static final String REPORTS_FILE = "store_reports.log";
+    private final boolean redeliver = Boolean.getBoolean("glyphfall.storeRedeliver");
 
     DesktopStore(DesktopFiles files) {
         this.files = files;
@@ -54,6 +63,18 @@ final class DesktopStore {
     void init(String setting) {
         initialised = loadKey();
         if (!initialised) System.err.println("PLATFORM: store: no signing key, purchases are refused");
+        if (initialised && redeliver) redeliverKeptReports();
+    }
+
+    private void redeliverKeptReports() {
+        byte[] kept = files.read(REPORTS_FILE);
+        if (kept == null) return;
+        for (String line : new String(kept, StandardCharsets.UTF_8).split("\n")) {
+            String[] f = line.split("\t", -1);
+            if (f.length != 4) continue;
+            System.out.println("PLATFORM: store: delivering the kept report of " + f[1] + " again");
+            QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(1, f[1], f[2], f[3]));
+        }
     }
 
     boolean isInitialised() {
@@ -90,11 +111,12 @@ final class DesktopStore {
             QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(0, id, "", ""));
             return;
         }
-        String orderId = String.format("DESKTOP.%d.%d", System.currentTimeMillis(), ++orderCounter);
+        long now = clock.getAsLong();
+        String orderId = String.format("DESKTOP.%d.%d", now, ++orderCounter);
         byte[] token = new byte[16];
         random.nextBytes(token);
         String data = "{\"orderId\":\"" + json(orderId) + "\",\"packageName\":\"" + PACKAGE_NAME
-                      + "\",\"productId\":\"" + json(id) + "\",\"purchaseTime\":" + System.currentTimeMillis()
+                      + "\",\"productId\":\"" + json(id) + "\",\"purchaseTime\":" + now
                       + ",\"purchaseState\":0,\"purchaseToken\":\"" + Base64.getUrlEncoder().withoutPadding().encodeToString(token)
                       + "\"}";
         String signature = sign(data);
@@ -105,6 +127,11 @@ final class DesktopStore {
         files.appendLine("orders.log", orderId, id);
         System.out.println("PLATFORM: store: sold " + id + " (" + orderId + ")");
         QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(1, id, data, signature));
+        if (redeliver) {
+            files.appendLine(REPORTS_FILE, id, data, signature);
+            System.out.println("PLATFORM: store: delivering the report of " + id + " again");
+            QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(1, id, data, signature));
+        }
     }
 
     /** Base64 of the SHA256withRSA signature of the UTF-8 text, or null on failure. */

@@ -1,0 +1,164 @@
+// Whole autoplayed sessions through the launcher and the JVM, headless on fixed steps, with a quick
+// configuration: the account file agrees with the summary, store purchases are credited once,
+// the offer wall pays, a context loss in a battle is survived, Back works on every screen, and the
+// balance report is drawn.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "PlaySupport.h"
+#include "support/TempDir.h"
+
+using gftest::figure;
+using gftest::play;
+
+namespace {
+
+#define SKIP_WITHOUT_LAUNCHER() \
+    if (!gftest::launcherUsable()) GTEST_SKIP() << "a JVM cannot load the sanitizer build of the library"
+
+const char* const kRedeliver = "JAVA_TOOL_OPTIONS=-Dglyphfall.storeRedeliver=true";
+
+Json::Value parse(const std::string& text) {
+    Json::Value v;
+    std::istringstream in(text);
+    in >> v;
+    return v;
+}
+
+std::string quick(const gftest::TempDir& dir) {
+    static std::string cached;
+    if (cached.empty() || !std::filesystem::exists(cached)) cached = gftest::quickResources(dir.file("res"));
+    return " --size 180x320 --resources " + cached;
+}
+
+// Three battles with a continue, the shop's pack (its report delivered twice), the offer wall and
+// bought items; the account file read back with gf-datafile says what the summary says. A restart
+// in which the store delivers the kept report once more credits nothing.
+TEST(Session, AccountFileAgreesWithTheSummaryAndEveryOrderIsCreditedOnce) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto run = play(
+        "--autoplay --battles 3 --skill novice --seed 5" + quick(dir) + " --save-dir " + dir.file("save"),
+        kRedeliver);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string s = run.summary();
+    EXPECT_EQ(figure(s, "battles", "battles"), 3) << s;
+    EXPECT_GE(figure(s, "battles", "(continues"), 1) << s;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("gold packs bought (\\d+), offer walls (\\d+)"))) << s;
+    const int goldPacks = std::stoi(m[1]), offerWalls = std::stoi(m[2]);
+    EXPECT_EQ(goldPacks, 1) << s;
+    EXPECT_EQ(offerWalls, 1) << s;
+    // The pack's report came twice; the second was refused.
+    EXPECT_TRUE(run.says("delivering the report of com.quorvane.glyphfall.gold60 again")) << run.output;
+    EXPECT_TRUE(run.says("rejected: order already credited")) << run.output;
+    // Gold: the offer wall's 30 and the pack's 60, once each.
+    EXPECT_EQ(figure(s, "gold", "earned"), 30 * offerWalls + 60 * goldPacks) << s;
+
+    Json::Value account = parse(gftest::accountJson(dir.file("save")));
+    ASSERT_TRUE(account.isObject()) << gftest::accountJson(dir.file("save"));
+    EXPECT_EQ(account["curMoney"].asInt(), figure(s, "gold", "end")) << s;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("best (\\d+)")));
+    EXPECT_EQ(account["maxScore"].asInt(), std::stoi(m[1])) << s;
+    EXPECT_EQ(account["orderList"].size(), static_cast<unsigned>(goldPacks));
+    int owned = 0;
+    for (const auto& kind : account["itemNumMap"].getMemberNames())
+        owned += account["itemNumMap"][kind].asInt();
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("items used (\\d+) bought (\\d+)")));
+    EXPECT_EQ(owned, std::stoi(m[2]) - std::stoi(m[1])) << s;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("save/offerwall.log")) ||
+                std::filesystem::exists(dir.file("save/desktop/offerwall.log")));
+
+    // A restart: the store delivers the kept report again; nothing is credited.
+    auto restart = play("--frames 90" + quick(dir) + " --save-dir " + dir.file("save"), kRedeliver);
+    ASSERT_EQ(restart.status, 0) << restart.output;
+    EXPECT_TRUE(restart.says("delivering the kept report of com.quorvane.glyphfall.gold60 again"))
+        << restart.output;
+    EXPECT_TRUE(restart.says("rejected: order already credited")) << restart.output;
+    Json::Value after = parse(gftest::accountJson(dir.file("save")));
+    EXPECT_EQ(after["curMoney"].asInt(), account["curMoney"].asInt());
+    EXPECT_EQ(after["orderList"].size(), account["orderList"].size());
+}
+
+// The first stroke of a run is drawn in a battle; the GL context is lost a little after it. The run
+// goes on to its end, and its recording (with the loss) replays bit for bit.
+TEST(Session, ContextLossInTheMiddleOfABattleIsSurvivedAndReplayed) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    const std::string args = "--autoplay --battles 1 --skill expert --seed 21" + quick(dir);
+    auto first = play(args + " --record " + dir.file("plain.tape") + " --save-dir " + dir.file("a"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    int strokeFrame = -1;
+    for (const std::string& line : gftest::fileLines(dir.file("plain.tape"))) {
+        int frame = 0;
+        char kind = 0;
+        if (std::sscanf(line.c_str(), "%d %c", &frame, &kind) == 2 && kind == 'M') {
+            strokeFrame = frame;
+            break;
+        }
+    }
+    ASSERT_GT(strokeFrame, 0);
+    const std::string loss = " --recreate-context-at " + std::to_string(strokeFrame + 40);
+    auto lost = play(args + loss + " --record " + dir.file("lost.tape") + " --save-dir " + dir.file("b"));
+    ASSERT_EQ(lost.status, 0) << lost.output;
+    EXPECT_TRUE(lost.says("HOST: GL context re-created")) << lost.output;
+    EXPECT_EQ(figure(lost.summary(), "battles", "battles"), 1) << lost.output;
+    auto replay = play("--replay " + dir.file("lost.tape") + quick(dir) + " --save-dir " + dir.file("c"));
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_TRUE(replay.says("HOST: GL context re-created")) << replay.output;
+    EXPECT_TRUE(replay.says("frame hashes match")) << replay.output;
+    EXPECT_EQ(replay.summary(), lost.summary());
+}
+
+// Back on every screen the first time it shows, and in the battle; the quit confirmation answered
+// "Back" leaves the game running (the player then ends the run itself).
+TEST(Session, BackWorksOnEveryScreen) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto run =
+        play("--autoplay --battles 2 --skill skilled --seed 8" + quick(dir) + " --save-dir " + dir.file("s"),
+             "JAVA_TOOL_OPTIONS=-Dglyphfall.dialogButton=1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string s = run.summary();
+    EXPECT_EQ(figure(s, "battles", "battles"), 2) << s;
+    for (const char* screen :
+         {"HomeView", "BuyItemView", "ShopView", "PauseView", "OverView", "TutoView", "GameLayer"})
+        EXPECT_NE(s.find(screen), std::string::npos) << screen << "\n" << s;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("back (\\d+)")));
+    EXPECT_GE(std::stoi(m[1]), 7) << s;
+    EXPECT_TRUE(run.says("Are you sure you want to quit? [Quit] [Back] [] -> Back")) << run.output;
+    EXPECT_FALSE(run.says("error create layer")) << run.output;
+}
+
+TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto run =
+        play("--balance-report " + dir.file("curve.png") + " --battles 2 --skill novice,expert --seed 3" +
+             quick(dir) + " --save-dir " + dir.file("s"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(figure(run.summary(), "battles", "battles"), 4) << run.output;
+    EXPECT_GT(std::filesystem::file_size(dir.file("curve.png")), 5000u);
+    std::vector<std::string> rows = gftest::fileLines(dir.file("curve.csv"));
+    ASSERT_EQ(rows.size(), 1u + 2 * 3) << run.output;
+    EXPECT_EQ(rows[0], "skill,level,battles,reached,mean_seconds,escapes_per_wave,mean_score");
+    for (size_t i = 1; i < rows.size(); ++i) {
+        char skill[16] = {};
+        int level = 0, battles = 0, reached = 0;
+        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%15[a-z],%d,%d,%d", skill, &level, &battles, &reached), 4)
+            << rows[i];
+        EXPECT_EQ(battles, 2) << rows[i];
+        EXPECT_LE(reached, battles) << rows[i];
+        if (level == 0) {
+            EXPECT_EQ(reached, 2) << rows[i];
+        }
+    }
+}
+
+}  // namespace
