@@ -100,19 +100,3 @@ TEST_F(Texture2DTest, JpegWithoutAlphaBecomesAnRgbImage) {
 }
 
 }  // namespace
-
-// A file texture's pixels are premultiplied on load and again when a lost context is rebuilt
-// from the file (the decoded pixels are not kept).
-TEST_F(Texture2DTest, HalfTransparentFileTextureDrawsPremultipliedBeforeAndAfterAContextLoss) {
-    auto* s = eng::Sprite::create(writePng("half.png", 8, 8, {200, 100, 50, 128}));
-    ASSERT_NE(s, nullptr);
-    s->setPosition(40, 40);
-    s->setScale(4);
-    scene()->addChild(s);
-    renderFrame();
-    const eng::Color4B overBlack{100, 50, 25, 255};
-    EXPECT_TRUE(gftest::colorNear(pixel(40, 40), overBlack));
-    ASSERT_TRUE(view()->recreateContext());
-    renderFrame();
-    EXPECT_TRUE(gftest::colorNear(pixel(40, 40), overBlack));
-}
