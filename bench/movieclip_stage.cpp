@@ -112,6 +112,13 @@ void BM_StageDraw(benchmark::State& state) {
     }
     state.counters["draw_calls"] = b.stage->getLastDrawCalls();
     state.counters["quads"] = b.stage->getQuadCount();
+    // A draw that lit nothing measured nothing.
+    eng::RefPtr<eng::Image> shot(b.view->readPixels());
+    size_t lit = 0;
+    for (size_t i = 0; i < size_t(shot->getWidth()) * shot->getHeight(); ++i)
+        lit += shot->getData()[i * 4] != 0;
+    state.counters["lit_pixels"] = double(lit);
+    if (lit == 0) state.SkipWithError("the stage drew nothing");
 }
 BENCHMARK(BM_StageDraw)->Unit(benchmark::kMillisecond);
 

@@ -141,14 +141,27 @@ GestureMatch GeometricRecognizer::recognize(const Path2D& points) const {
 }
 
 size_t GeometricRecognizer::likelyWinner(const Path2D& candidate) const {
-    constexpr size_t kStride = 8;
+    // Every sixteenth point, squared distances: only a guess, which the exact search then confirms.
+    constexpr size_t kStride = 16;
     size_t winner = 0;
     double least = std::numeric_limits<double>::infinity();
     for (size_t k = 0; k < templates_.size(); ++k) {
         const Path2D& t = templates_[k].points;
         const size_t n = std::min(candidate.size(), t.size());
+#if defined(__SSE2__)
+        __m128d acc = _mm_setzero_pd();
+        for (size_t i = 0; i < n; i += kStride) {
+            const __m128d d = _mm_sub_pd(_mm_loadu_pd(&t[i].x), _mm_loadu_pd(&candidate[i].x));
+            acc = _mm_add_pd(acc, _mm_mul_pd(d, d));
+        }
+        const double sum = _mm_cvtsd_f64(acc) + _mm_cvtsd_f64(_mm_unpackhi_pd(acc, acc));
+#else
         double sum = 0.0;
-        for (size_t i = 0; i < n; i += kStride) sum += distance(candidate[i], t[i]);
+        for (size_t i = 0; i < n; i += kStride) {
+            const double dx = t[i].x - candidate[i].x, dy = t[i].y - candidate[i].y;
+            sum += dx * dx + dy * dy;
+        }
+#endif
         if (sum < least) {
             least = sum;
             winner = k;
@@ -176,31 +189,46 @@ Path2D GeometricRecognizer::resample(const Path2D& points) const {
     Path2D out;
     if (points.empty()) return out;
     const size_t n = static_cast<size_t>(resampleCount_);
-    out.reserve(n);
-    const double interval = pathLength(points) / static_cast<double>(n - 1);
+    // The input's segment lengths, summed in order as pathLength does; the walk below reuses each
+    // one while it measures from the segment's own start (the same operands, the same value).
+    std::vector<double> segment(points.size());
+    double length = 0.0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        segment[i] = distance(points[i - 1], points[i]);
+        length += segment[i];
+    }
+    const double interval = length / static_cast<double>(n - 1);
+    out.resize(n);
+    Point2D* emit = out.data();
+    Point2D* const last = out.data() + n;
+    *emit++ = points[0];
     double walked = 0.0;
-    out.push_back(points[0]);
     // `from` is the point the walk measures from: the previous input point, or the point just
     // emitted, which stands in for inserting it into the input before the current point.
     Point2D from = points[0];
+    bool fromInput = true;
     size_t i = 1;
     // Rounding can ask for a 129th point; the output stops at 128.
-    while (i < points.size() && out.size() < n) {
+    while (i < points.size() && emit != last) {
         const Point2D& to = points[i];
-        const double d = distance(from, to);
+        const double d = fromInput ? segment[i] : distance(from, to);
         if (walked + d >= interval) {
             const double f = (interval - walked) / d;
             const Point2D q(from.x + f * (to.x - from.x), from.y + f * (to.y - from.y));
-            out.push_back(q);
+            *emit++ = q;
             from = q;
+            fromInput = false;
             walked = 0.0;
         } else {
             walked += d;
             from = to;
+            fromInput = true;
             ++i;
         }
     }
-    if (out.size() == n - 1) out.push_back(points.back());
+    size_t count = static_cast<size_t>(emit - out.data());
+    if (count == n - 1) out[count++] = points.back();
+    out.resize(count);
     return out;
 }
 
@@ -235,6 +263,12 @@ Path2D GeometricRecognizer::translateToOrigin(const Path2D& points) const {
 
 void GeometricRecognizer::rotateInPlace(Path2D& points, double angle) const {
     const Point2D c = centroid(points);
+    if (angle == 0.0) {
+        // cos 0 = 1 and sin 0 = 0 exactly: dx * 1 - dy * 0 is dx and dx * 0 + dy * 1 is dy, so
+        // the turn leaves (dx + c.x, dy + c.y), which need not be the point itself.
+        for (Point2D& p : points) p = {(p.x - c.x) + c.x, (p.y - c.y) + c.y};
+        return;
+    }
     const double cosA = std::cos(angle);
     const double sinA = std::sin(angle);
     for (Point2D& p : points) {

@@ -3,7 +3,9 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -34,6 +36,24 @@ EGLDisplay sharedDisplay() {
     return display;
 }
 
+// The live offscreen contexts. New ones share objects with them, so that textures, buffers and
+// programs made on one view draw on every other.
+struct LiveContext {
+    EGLContext context;
+    unsigned shareGroup;
+};
+std::vector<LiveContext>& liveContexts() {
+    static std::vector<LiveContext> live;
+    return live;
+}
+
+void forgetLive(EGLContext context) {
+    auto& live = liveContexts();
+    live.erase(
+        std::remove_if(live.begin(), live.end(), [&](const LiveContext& c) { return c.context == context; }),
+        live.end());
+}
+
 }  // namespace
 
 OffscreenGLView* OffscreenGLView::create(int width, int height) {
@@ -54,7 +74,7 @@ OffscreenGLView::~OffscreenGLView() {
     end();
 }
 
-bool OffscreenGLView::createContext() {
+bool OffscreenGLView::createContext(bool shareWithLive) {
     const EGLint attribs[] = {EGL_SURFACE_TYPE,
                               EGL_PBUFFER_BIT,
                               EGL_RENDERABLE_TYPE,
@@ -75,11 +95,25 @@ bool OffscreenGLView::createContext() {
     }
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint ctxAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, ctxAttribs);
+    EGLContext shareWith = EGL_NO_CONTEXT;
+    shareGroup_ = 0;
+    if (shareWithLive && !liveContexts().empty()) {
+        shareWith = liveContexts().front().context;
+        shareGroup_ = liveContexts().front().shareGroup;
+    }
+    context_ = eglCreateContext(display_, config_, shareWith, ctxAttribs);
+    if (context_ == EGL_NO_CONTEXT && shareWith != EGL_NO_CONTEXT) {
+        log("GLVIEW: cannot share objects with the other views (0x%x); this one gets its own", eglGetError());
+        shareGroup_ = 0;
+        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, ctxAttribs);
+    }
     if (context_ == EGL_NO_CONTEXT) {
         log("GLVIEW: eglCreateContext failed (0x%x)", eglGetError());
         return false;
     }
+    if (!shareGroup_) shareGroup_ = Renderer::newContextId();
+    contextId_ = Renderer::newContextId();
+    liveContexts().push_back({context_, shareGroup_});
     return true;
 }
 
@@ -98,7 +132,10 @@ bool OffscreenGLView::createSurface(int width, int height) {
 }
 
 void OffscreenGLView::makeCurrent() {
-    if (isOpenGLReady()) eglMakeCurrent(display_, surface_, surface_, context_);
+    if (!isOpenGLReady()) return;
+    eglMakeCurrent(display_, surface_, surface_, context_);
+    Renderer::getInstance()->setDesktopGL(false);
+    Renderer::getInstance()->contextMadeCurrent(contextId_, shareGroup_);
 }
 
 void OffscreenGLView::swapBuffers() {
@@ -110,7 +147,10 @@ void OffscreenGLView::end() {
     if (eglGetCurrentContext() == context_)
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+    if (context_ != EGL_NO_CONTEXT) {
+        forgetLive(context_);
+        eglDestroyContext(display_, context_);
+    }
     surface_ = EGL_NO_SURFACE;
     context_ = EGL_NO_CONTEXT;
 }
@@ -130,11 +170,13 @@ void OffscreenGLView::setFrameSize(float width, float height) {
 bool OffscreenGLView::recreateContext() {
     if (display_ == EGL_NO_DISPLAY) return false;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+    if (context_ != EGL_NO_CONTEXT) {
+        forgetLive(context_);
+        eglDestroyContext(display_, context_);
+    }
     context_ = EGL_NO_CONTEXT;
-    if (!createContext()) return false;
-    makeCurrent();
-    Renderer::getInstance()->onContextRecreated();
+    if (!createContext(false)) return false;
+    makeCurrent();  // a group of its own: the renderer rebuilds everything
     return true;
 }
 

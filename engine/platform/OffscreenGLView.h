@@ -26,8 +26,9 @@ public:
     // Resizes the pbuffer (its contents are lost).
     void setFrameSize(float width, float height) override;
 
-    // Drops the GL context and makes a new one, as a phone does when the application returns
-    // from the background, then rebuilds the renderer's GL objects, programs and textures.
+    // Drops the GL context and makes a new one that shares nothing, as a phone does when the
+    // application returns from the background; the renderer then rebuilds its GL objects,
+    // programs and textures.
     bool recreateContext() override;
 
     // The whole surface, rows from the top, RGBA with premultiplied alpha.
@@ -35,13 +36,17 @@ public:
 
 private:
     OffscreenGLView() = default;
-    bool createContext();
+    // A new context, in the share group of the live offscreen contexts unless shareWithLive is
+    // false or there is none (then in a group of its own).
+    bool createContext(bool shareWithLive = true);
     bool createSurface(int width, int height);
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;
     EGLContext context_ = EGL_NO_CONTEXT;
     EGLSurface surface_ = EGL_NO_SURFACE;
+    unsigned contextId_ = 0;
+    unsigned shareGroup_ = 0;
 };
 
 }  // namespace eng

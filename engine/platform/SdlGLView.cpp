@@ -3,11 +3,14 @@
 #include <GLES2/gl2.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -28,12 +31,17 @@ SdlGLView* SdlGLView::create(const std::string& title, int width, int height, bo
         return nullptr;
     }
     auto* view = new SdlGLView();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    // A desktop OpenGL 2.1 context where the display has one (the same shaders; quads go to the
+    // driver as GL_QUADS, which Mesa's llvmpipe bins as rectangles), else OpenGL ES 2.0 as on a
+    // phone; GLYPHFALL_GL=es asks for OpenGL ES 2.0 only.
+    const char* api = std::getenv("GLYPHFALL_GL");
+    view->wantDesktopGL_ = !(api && std::strcmp(api, "es") == 0);
+    setContextAttributes(view->wantDesktopGL_);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // No depth or stencil buffer: nothing draws with them, and either one keeps llvmpipe off its
+    // rectangle path.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
     view->window_ =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -56,13 +64,34 @@ SdlGLView::~SdlGLView() {
     end();
 }
 
+void SdlGLView::setContextAttributes(bool desktop) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        desktop ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 1 : 0);
+}
+
 bool SdlGLView::createContext() {
     context_ = SDL_GL_CreateContext(window_);
+    if (!context_ && wantDesktopGL_) {
+        log("PLATFORM: no desktop OpenGL 2.1 context (%s); using OpenGL ES 2.0", SDL_GetError());
+        setContextAttributes(false);
+        context_ = SDL_GL_CreateContext(window_);
+    }
+    desktopGL_ = false;
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        desktopGL_ = version && std::strncmp(version, "OpenGL ES", 9) != 0;
+    }
     if (!context_) {
         log("PLATFORM: cannot create an OpenGL ES 2.0 context (%s)", SDL_GetError());
         return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
+    // Each window context is a share group of its own: the renderer rebuilds its objects when
+    // it first becomes current.
+    contextId_ = Renderer::newContextId();
+    makeCurrent();
     return true;
 }
 
@@ -89,7 +118,10 @@ void SdlGLView::end() {
 }
 
 void SdlGLView::makeCurrent() {
-    if (isOpenGLReady()) SDL_GL_MakeCurrent(window_, context_);
+    if (!isOpenGLReady()) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    Renderer::getInstance()->setDesktopGL(desktopGL_);
+    Renderer::getInstance()->contextMadeCurrent(contextId_, contextId_);
 }
 
 void SdlGLView::swapBuffers() {

@@ -1,6 +1,7 @@
 #pragma once
-// The GL view in an SDL window: an OpenGL ES 2.0 context, resizable, HiDPI-aware (the frame size is
-// the drawable size in pixels).
+// The GL view in an SDL window: a desktop OpenGL 2.1 context where the display has one, else (or
+// with GLYPHFALL_GL=es) OpenGL ES 2.0; resizable, HiDPI-aware (the frame size is the drawable size
+// in pixels).
 //
 // Input: the left mouse button or the first finger on a touch screen is the single finger (id 0):
 // press, drag and release become touch began, moved and ended; losing the window (minimised, focus
@@ -50,6 +51,7 @@ public:
 private:
     SdlGLView() = default;
     bool createContext();
+    static void setContextAttributes(bool desktop);
     void updateFrameSizeFromWindow();
     // Window points to drawable pixels.
     void toPixels(float x, float y, float& px, float& py) const;
@@ -61,6 +63,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    unsigned contextId_ = 0;
+    bool wantDesktopGL_ = false;
+    bool desktopGL_ = false;  // the context is desktop OpenGL, not OpenGL ES
     bool fingerDown_ = false;
     // Which input holds the finger: the mouse, or a touch-screen finger id.
     bool fingerIsTouch_ = false;

@@ -49,8 +49,22 @@ GLProgram* GLProgram::createStandard(const char* vertexSource, const char* fragm
 
 GLuint GLProgram::compile(GLenum type, const std::string& source) {
     std::string text = source;
-    if (type == GL_FRAGMENT_SHADER && source.find("precision") == std::string::npos)
+    if (Renderer::getInstance()->isDesktopGL()) {
+        // GLSL 1.20 has no precision qualifiers: they become empty words, and default
+        // precision statements are dropped.
+        text = "#version 120\n#define lowp\n#define mediump\n#define highp\n";
+        size_t at = 0;
+        while (at < source.size()) {
+            size_t end = source.find('\n', at);
+            end = end == std::string::npos ? source.size() : end + 1;
+            size_t first = source.find_first_not_of(" \t", at);
+            if (first == std::string::npos || source.compare(first, 10, "precision ") != 0)
+                text.append(source, at, end - at);
+            at = end;
+        }
+    } else if (type == GL_FRAGMENT_SHADER && source.find("precision") == std::string::npos) {
         text = "precision mediump float;\n" + source;
+    }
     GLuint shader = glCreateShader(type);
     const char* src = text.c_str();
     glShaderSource(shader, 1, &src, nullptr);

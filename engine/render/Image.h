@@ -53,6 +53,9 @@ public:
     // Multiplies the colours by alpha in place: the form of the engine's textures, for pixels
     // written into one with Texture2D::updateWithData.
     void premultiplyAlpha();
+    // Frees the pixels at once (the image is then empty), for an image whose pixels are no
+    // longer needed but which autorelease keeps until the end of the frame.
+    void releaseData() { std::vector<unsigned char>().swap(data_); }
 
     // PNG, or JPEG for a name ending in ".jpg"/".jpeg". False (logged) on failure.
     bool saveToFile(const std::string& path) const;

@@ -36,6 +36,7 @@ void Renderer::setDefaultGLValues() {
 
 void Renderer::resetGLObjects() {
     vbo_ = ibo_ = 0;
+    vboBytes_ = 0;
     quadCount_ = 0;
     ++contextGeneration_;
     targets_.clear();
@@ -46,6 +47,27 @@ void Renderer::onContextRecreated() {
     GLStateCache::invalidate();
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
     Texture2D::reloadAll();
+    setDefaultGLValues();
+}
+
+unsigned Renderer::newContextId() {
+    static unsigned next = 0;
+    return ++next;
+}
+
+void Renderer::contextMadeCurrent(unsigned context, unsigned shareGroup) {
+    if (context == currentContext_ && shareGroup == shareGroup_) return;
+    currentContext_ = context;
+    if (shareGroup != shareGroup_) {
+        const bool hadObjects = shareGroup_ != 0;
+        shareGroup_ = shareGroup;
+        // The first group of the process has nothing to rebuild; every later one starts empty.
+        if (hadObjects) {
+            onContextRecreated();
+            return;
+        }
+    }
+    // Bindings, enables and blending are per context, shared objects or not.
     setDefaultGLValues();
 }
 
@@ -124,17 +146,6 @@ void Renderer::ensureBuffers() {
                  GL_STATIC_DRAW);
 }
 
-V2F_C4B_T2F_Quad* Renderer::addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count) {
-    if (quadCount_ && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) flush();
-    batchTexture_ = texture;
-    batchProgram_ = program;
-    batchBlend_ = blend;
-    size_t at = quadCount_;
-    quadCount_ += static_cast<size_t>(count);
-    if (quadCount_ > quadCapacity_) grow(quadCount_);
-    return &quads_[at];
-}
-
 void Renderer::grow(size_t needed) {
     size_t capacity = std::max<size_t>({needed, quadCapacity_ * 2, 1024});
     auto bigger = std::make_unique<V2F_C4B_T2F_Quad[]>(capacity);
@@ -164,15 +175,9 @@ void Renderer::flush() {
 
     // Bound directly, not through the state cache: custom draw code binds its own buffers.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_ * sizeof(V2F_C4B_T2F_Quad)),
-                 quads_.get(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const GLsizei stride = sizeof(V2F_C4B_T2F);
-    size_t total = quadCount_;
-    for (size_t first = 0; first < total; first += kMaxQuadsPerDraw) {
-        size_t n = std::min<size_t>(kMaxQuadsPerDraw, total - first);
+    auto pointAttribs = [](size_t base) {
+        constexpr GLsizei stride = sizeof(V2F_C4B_T2F);
         // Offsets into the bound buffer, passed as pointers the GL way.
-        size_t base = first * sizeof(V2F_C4B_T2F_Quad);
         auto at = [base](size_t offset) {
             return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset));
         };
@@ -182,12 +187,58 @@ void Renderer::flush() {
                               at(offsetof(V2F_C4B_T2F, color)));
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORDS, 2, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(V2F_C4B_T2F, u)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
-        addDrawCallStats(1, static_cast<unsigned>(n * 4));
+    };
+    const size_t total = quadCount_;
+    if (desktopGL_) {
+        // Corners in turn around the quad. GL_QUADS is desktop OpenGL's (not in the ES headers).
+        constexpr GLenum kQuads = 0x0007;
+        triangles_.resize(total * 4);
+        V2F_C4B_T2F* t = triangles_.data();
+        for (size_t i = 0; i < total; ++i, t += 4) {
+            const V2F_C4B_T2F_Quad& q = quads_[i];
+            t[0] = q.bl, t[1] = q.br, t[2] = q.tr, t[3] = q.tl;
+        }
+        uploadVertices(triangles_.data(), triangles_.size() * sizeof(V2F_C4B_T2F));
+        pointAttribs(0);
+        glDrawArrays(kQuads, 0, static_cast<GLsizei>(total * 4));
+        addDrawCallStats(1, static_cast<unsigned>(total * 4));
+    } else if (submission_ == Submission::Arrays) {
+        // (bl, br, tl) and (tr, tl, br), as the indices of the indexed form.
+        triangles_.resize(total * 6);
+        V2F_C4B_T2F* t = triangles_.data();
+        for (size_t i = 0; i < total; ++i, t += 6) {
+            const V2F_C4B_T2F_Quad& q = quads_[i];
+            t[0] = q.bl, t[1] = q.br, t[2] = q.tl, t[3] = q.tr, t[4] = q.tl, t[5] = q.br;
+        }
+        uploadVertices(triangles_.data(), triangles_.size() * sizeof(V2F_C4B_T2F));
+        pointAttribs(0);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(total * 6));
+        addDrawCallStats(1, static_cast<unsigned>(total * 6));
+    } else {
+        uploadVertices(quads_.get(), total * sizeof(V2F_C4B_T2F_Quad));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        for (size_t first = 0; first < total; first += kMaxQuadsPerDraw) {
+            size_t n = std::min<size_t>(kMaxQuadsPerDraw, total - first);
+            pointAttribs(first * sizeof(V2F_C4B_T2F_Quad));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+            addDrawCallStats(1, static_cast<unsigned>(n * 4));
+        }
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     quadCount_ = 0;
+}
+
+void Renderer::uploadVertices(const void* data, size_t size) {
+    if (submission_ != Submission::IndexedSubData) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STREAM_DRAW);
+        return;
+    }
+    if (size > vboBytes_) {
+        vboBytes_ = std::max(size, vboBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), data);
 }
 
 void Renderer::addDrawCallStats(unsigned drawCalls, unsigned vertices) {

@@ -47,9 +47,24 @@ public:
     // Everything after the GL context was re-created: buffers, state cache, every program,
     // every texture, the default GL values.
     void onContextRecreated();
-    // Counts GL contexts: it changes whenever resetGLObjects() runs, so objects holding GL names
-    // that cannot be shared (framebuffers) know to make new ones.
+    // Counts the renderer's GL object sets: it changes whenever resetGLObjects() runs, so objects
+    // holding GL names (buffers, framebuffers) know to make new ones.
     unsigned getContextGeneration() const { return contextGeneration_; }
+
+    // ---- GL contexts. A view calls contextMadeCurrent() whenever its context becomes current.
+    // Contexts of one share group share textures, buffers and programs; when a context of another
+    // group becomes current, every such object is made again there (as after a context loss).
+    // Framebuffers are never shared: their owners also compare getCurrentContext().
+    void contextMadeCurrent(unsigned context, unsigned shareGroup);
+    // The id of the current context; 0 before any view made one current.
+    unsigned getCurrentContext() const { return currentContext_; }
+    // The current context is desktop OpenGL (2.1 or later, compatibility), not OpenGL ES: shaders
+    // are compiled as GLSL 1.20 and batches drawn as quads. Views set it when they make a
+    // context current.
+    void setDesktopGL(bool desktop) { desktopGL_ = desktop; }
+    bool isDesktopGL() const { return desktopGL_; }
+    // A new process-wide id for a context or a share group; never 0.
+    static unsigned newContextId();
 
     // One frame onto the director's GL view: viewport and projection of the design area, clear,
     // visit, flush, swap. Nothing when there is no view or it is not ready.
@@ -59,7 +74,17 @@ public:
 
     // Room for count quads in the current batch, to be filled by the caller before the next
     // call to the renderer. texture 0 draws untextured (a position-colour program).
-    V2F_C4B_T2F_Quad* addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count);
+    V2F_C4B_T2F_Quad* addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count) {
+        if (quadCount_ && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_))
+            flush();
+        batchTexture_ = texture;
+        batchProgram_ = program;
+        batchBlend_ = blend;
+        size_t at = quadCount_;
+        quadCount_ += static_cast<size_t>(count);
+        if (quadCount_ > quadCapacity_) grow(quadCount_);
+        return &quads_[at];
+    }
     void addQuad(const V2F_C4B_T2F_Quad& quad, GLuint texture, GLProgram* program, BlendFunc blend) {
         *addQuads(texture, program, blend, 1) = quad;
     }
@@ -95,6 +120,16 @@ public:
     // so the engine's own cost of a frame can be told from the driver's.
     void setSubmitToGL(bool submit) { submitToGL_ = submit; }
 
+    // How a batch reaches the driver (for measurements; the default is the one that measured
+    // best on Mesa). Indexed: the vertex buffer is orphaned and refilled with glBufferData, one
+    // indexed draw per 16384 quads. IndexedSubData: the same with glBufferSubData into a buffer
+    // that keeps its storage. Arrays: six vertices a quad, non-indexed glDrawArrays.
+    // On a desktop OpenGL context batches always go as GL_QUADS, four vertices a quad copied into
+    // turn order (llvmpipe bins indexed quads as triangles).
+    enum class Submission { Indexed, IndexedSubData, Arrays };
+    void setSubmission(Submission submission) { submission_ = submission; }
+    Submission getSubmission() const { return submission_; }
+
     // Pixels of the bound framebuffer, rows from the top, RGBA with premultiplied alpha.
     // Flushes first. Null for an empty rectangle.
     Image* readPixels(int x, int y, int width, int height);
@@ -102,6 +137,8 @@ public:
 private:
     Renderer() = default;
     void ensureBuffers();
+    // Fills the bound vertex buffer with size bytes as the submission form says.
+    void uploadVertices(const void* data, size_t size);
     void grow(size_t needed);
     void drawStats();
 
@@ -120,10 +157,16 @@ private:
     BlendFunc batchBlend_;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
+    size_t vboBytes_ = 0;  // storage of vbo_ for sub-data updates
+    Submission submission_ = Submission::Indexed;
+    std::vector<V2F_C4B_T2F> triangles_;  // the batch as six vertices a quad (Arrays)
     Mat4 projection_;
     std::vector<Target> targets_;
     unsigned contextGeneration_ = 1;
+    unsigned currentContext_ = 0;
+    unsigned shareGroup_ = 0;
     bool submitToGL_ = true;
+    bool desktopGL_ = false;
     bool displayStats_ = false;
     LabelTTF* statsLabel_ = nullptr;  // retained while shown
     double statsSince_ = 0;

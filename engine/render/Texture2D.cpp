@@ -132,9 +132,12 @@ bool Texture2D::reload() {
     name_ = 0;
     if (!reloadPath_.empty()) {
         Image* image = Image::create();
-        if (image->initWithImageFile(reloadPath_) && initWithImage(image)) {
+        if (image->initWithImageFile(reloadPath_)) {
+            image->premultiplyAlpha();  // in place, not in a copy
+            const bool ok = initWithImage(image);
             image_ = nullptr;  // the file is the source; no need to keep the pixels
-            return true;
+            image->releaseData();
+            if (ok) return true;
         }
     }
     if (image_) {

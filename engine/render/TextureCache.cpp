@@ -30,7 +30,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (it != textures_.end()) return it->second.get();
     Image* image = Image::create();
     if (!image->initWithImageFile(full)) return nullptr;
+    // The decoded pixels are this function's alone: premultiplied in place (no copy) and freed
+    // as soon as the texture has them, not when the frame's autorelease pool drains.
+    image->premultiplyAlpha();
     Texture2D* texture = Texture2D::createWithImage(image);
+    image->releaseData();
     if (!texture) return nullptr;
     texture->setReloadPath(full);
     textures_[full] = texture;

@@ -11,7 +11,10 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture::~RenderTexture() {
-    if (fbo_ && fboGeneration_ == Renderer::getInstance()->getContextGeneration())
+    Renderer* renderer = Renderer::getInstance();
+    // A framebuffer belongs to the one context it was made in.
+    if (fbo_ && fboGeneration_ == renderer->getContextGeneration() &&
+        fboContext_ == renderer->getCurrentContext())
         glDeleteFramebuffers(1, &fbo_);
 }
 
@@ -39,12 +42,16 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
 }
 
 bool RenderTexture::ensureFramebuffer() {
-    unsigned generation = Renderer::getInstance()->getContextGeneration();
-    if (fbo_ && fboGeneration_ == generation) return true;
+    Renderer* renderer = Renderer::getInstance();
+    unsigned generation = renderer->getContextGeneration();
+    unsigned context = renderer->getCurrentContext();
+    if (fbo_ && fboGeneration_ == generation && fboContext_ == context) return true;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    // The old name belongs to another context (or a lost one): it is left to that context.
     glGenFramebuffers(1, &fbo_);
     fboGeneration_ = generation;
+    fboContext_ = context;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->getName(), 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);

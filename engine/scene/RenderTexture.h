@@ -49,6 +49,7 @@ private:
     Sprite* sprite_ = nullptr;  // child
     GLuint fbo_ = 0;
     unsigned fboGeneration_ = 0;
+    unsigned fboContext_ = 0;
     int width_ = 0, height_ = 0;
     int depth_ = 0;  // nesting of begin() calls
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MovieClipFixtures.h"
+#include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -370,4 +371,35 @@ TEST_F(StageGL, DrawsAgainAfterTheGLContextIsRecreated) {
     stage->setGrey(0, 0, 0);
     renderFrame();
     EXPECT_TRUE(gftest::colorNear(pixel(475, 425), kGreen));
+}
+
+// A second view shares the first one's objects: the stage's vertex buffer and the index buffer
+// all stages share were made on whichever view drew first and serve both.
+TEST_F(StageGL, DrawsOnASecondViewAndBackInTurn) {
+    eng::RefPtr<eng::OffscreenGLView> second(eng::OffscreenGLView::create(720, 1280));
+    ASSERT_NE(second.get(), nullptr);
+    auto* stage = show(
+        MOXMovieClipStage::createWithANIFileAndTextureFile(writeAni("sq.ani", squares()), atlas().c_str()));
+    ASSERT_TRUE(stage);
+    stage->createMovieClipInstanceByName("four")->setPosition(eng::Vec2(400, 400));
+    // The pixel at GL (x, y) of a frame drawn on the given view.
+    auto frameOn = [&](eng::OffscreenGLView* on, int x, int y) {
+        director()->setOpenGLView(on);
+        on->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
+        advanceFrames(1);
+        eng::RefPtr<eng::Image> shot(on->readPixels());
+        const unsigned char* p = shot->getData() + (static_cast<size_t>(1279 - y) * 720 + x) * 4;
+        return eng::Color4B{p[0], p[1], p[2], p[3]};
+    };
+    // The second view draws first, so the shared buffers are made in its context.
+    EXPECT_TRUE(gftest::colorNear(frameOn(second.get(), 425, 425), kRed));
+    EXPECT_TRUE(gftest::colorNear(frameOn(view(), 475, 425), kGreen));
+    stage->createMovieClipInstanceByName("red");  // the geometry changes while the first is current
+    EXPECT_TRUE(gftest::colorNear(frameOn(second.get(), 150, 120), kRed));
+    EXPECT_TRUE(gftest::colorNear(frameOn(second.get(), 475, 475), kWhite));
+    EXPECT_TRUE(gftest::colorNear(frameOn(view(), 425, 475), kBlue));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    second = nullptr;
+    view()->makeCurrent();
+    director()->setOpenGLView(view());
 }

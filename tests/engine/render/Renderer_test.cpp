@@ -1,5 +1,7 @@
 #include <EGL/egl.h>
 
+#include "engine/core/core.h"
+#include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "support/GLTest.h"
@@ -194,3 +196,62 @@ TEST_F(RendererTest, ReadBackRowsRunFromTheTop) {
 }
 
 }  // namespace
+
+// Two offscreen views in one process: textures, buffers and programs are shared between their
+// contexts; framebuffers are made per context.
+class TwoViewsTest : public gftest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        second_ = eng::OffscreenGLView::create(180, 320);
+        ASSERT_NE(second_.get(), nullptr);
+        view()->makeCurrent();
+    }
+    void TearDown() override {
+        second_ = nullptr;
+        view()->makeCurrent();
+        director()->setOpenGLView(view());
+        GLTest::TearDown();
+    }
+    // The centre pixel of a view after one frame of the running scene on it.
+    Color4B centreAfterFrame(eng::OffscreenGLView* on) {
+        director()->setOpenGLView(on);
+        on->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
+        advanceFrames(1);
+        eng::RefPtr<eng::Image> shot(on->readPixels());
+        const int w = shot->getWidth(), h = shot->getHeight();
+        const unsigned char* p = shot->getData() + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    eng::RefPtr<eng::OffscreenGLView> second_;
+};
+
+TEST_F(TwoViewsTest, EachViewReadsBackWhatItDrewInTurn) {
+    auto* sprite = eng::Sprite::create(writePng("green.png", 64, 64, {0, 255, 0, 255}));
+    sprite->setPosition(360, 640);
+    sprite->setScale(20);
+    scene()->addChild(sprite);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(colorNear(centreAfterFrame(view()), {0, 255, 0, 255})) << "first view, round " << round;
+        EXPECT_TRUE(colorNear(centreAfterFrame(second_.get()), {0, 255, 0, 255}))
+            << "second view, round " << round;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+TEST_F(TwoViewsTest, ACanvasPaintedOnEitherViewShowsOnIt) {
+    auto* canvas = eng::RenderTexture::create(64, 64);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(360, 640);
+    canvas->setScale(20);
+    scene()->addChild(canvas);
+    canvas->clear(1, 0, 0, 1);
+    EXPECT_TRUE(colorNear(centreAfterFrame(view()), {255, 0, 0, 255}));
+    second_->makeCurrent();
+    canvas->clear(0, 0, 1, 1);
+    EXPECT_TRUE(colorNear(centreAfterFrame(second_.get()), {0, 0, 255, 255}));
+    view()->makeCurrent();
+    canvas->clear(0, 1, 0, 1);
+    EXPECT_TRUE(colorNear(centreAfterFrame(view()), {0, 255, 0, 255}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
