@@ -41,11 +41,13 @@ SdlMixerBackend::SdlMixerBackend() {
         log("AUDIO: no audio device (%s); sound is off", SDL_GetError());
         return;
     }
+    audioStarted_ = true;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AUDIO: cannot open the mixer (%s); sound is off", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up until the end: quitting it waits for SDL's device-watching
+        // thread, which sleeps in steps of 100 ms, and this runs before the game's first frame.
         return;
     }
     open_ = true;
@@ -54,14 +56,15 @@ SdlMixerBackend::SdlMixerBackend() {
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    releaseMusic();
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        releaseMusic();
+        for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+        chunks_.clear();
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlMixerBackend::releaseMusic() {

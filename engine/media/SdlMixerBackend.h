@@ -43,6 +43,7 @@ private:
     void releaseMusic();
 
     bool open_ = false;
+    bool audioStarted_ = false;  // SDL's audio subsystem, kept until the destructor
     _Mix_Music* music_ = nullptr;
     std::string musicPath_;
     std::map<std::string, Mix_Chunk*> chunks_;
