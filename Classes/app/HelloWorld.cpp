@@ -66,9 +66,12 @@ bool HelloWorld::init() {
     GameShell::install(this);
     controller->initGame();
 
+    // The home screen shows none of them: their textures are decoded on worker threads, and the
+    // frames join the cache when the battle first asks for them.
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
     for (const char* sheet : kSpriteSheets) {
-        if (!frames->addSpriteFramesWithFile(sheet)) eng::log("GAME: sprite sheet %s does not load", sheet);
+        if (!frames->preloadSpriteFramesWithFile(sheet))
+            eng::log("GAME: sprite sheet %s does not load", sheet);
     }
 
     regeditListeners();

@@ -14,6 +14,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/platform/SdlGLView.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
@@ -137,6 +138,7 @@ void DesktopHost::recreateContext() {
 
 void DesktopHost::close() {
     HttpClient::destroyInstance();
+    TextureCache::getInstance()->cancelPreloads();
     AudioEngine::end();
     Director::getInstance()->reset();
     if (view_) view_->end();

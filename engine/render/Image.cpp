@@ -186,6 +186,18 @@ bool Image::initWithRawData(const unsigned char* data, int width, int height, bo
     return true;
 }
 
+bool Image::initWithRawData(std::vector<unsigned char>&& data, int width, int height, bool hasAlpha,
+                            bool premultipliedAlpha) {
+    if (width <= 0 || height <= 0 || data.size() != static_cast<size_t>(width) * height * (hasAlpha ? 4 : 3))
+        return false;
+    width_ = width;
+    height_ = height;
+    hasAlpha_ = hasAlpha;
+    premultiplied_ = premultipliedAlpha && hasAlpha;
+    data_ = std::move(data);
+    return true;
+}
+
 void Image::unpremultiplyAlpha() {
     if (!premultiplied_) return;
     for (size_t i = 0; i + 3 < data_.size(); i += 4) {
@@ -199,12 +211,16 @@ void Image::unpremultiplyAlpha() {
 
 void Image::premultiplyAlpha() {
     if (premultiplied_ || !hasAlpha_) return;
-    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
-        unsigned a = data_[i + 3];
-        if (a == 255) continue;
-        for (int k = 0; k < 3; ++k) data_[i + k] = static_cast<unsigned char>((data_[i + k] * a + 127) / 255);
-    }
+    premultiplyPixels(data_.data(), data_.size());
     premultiplied_ = true;
+}
+
+void Image::premultiplyPixels(unsigned char* rgba, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (int k = 0; k < 3; ++k) rgba[i + k] = static_cast<unsigned char>((rgba[i + k] * a + 127) / 255);
+    }
 }
 
 bool Image::saveToFile(const std::string& path) const {

@@ -34,6 +34,9 @@ public:
     // Copies width x height pixels of RGBA (hasAlpha) or RGB data.
     bool initWithRawData(const unsigned char* data, int width, int height, bool hasAlpha = true,
                          bool premultipliedAlpha = false);
+    // The same, taking the pixels over (exactly width x height of them) instead of copying.
+    bool initWithRawData(std::vector<unsigned char>&& data, int width, int height, bool hasAlpha,
+                         bool premultipliedAlpha);
 
     // The format a file name names by its extension (case-insensitive), else UNKNOWN.
     static Format formatForName(const std::string& name);
@@ -53,6 +56,8 @@ public:
     // Multiplies the colours by alpha in place: the form of the engine's textures, for pixels
     // written into one with Texture2D::updateWithData.
     void premultiplyAlpha();
+    // premultiplyAlpha's arithmetic on `bytes` bytes of RGBA pixels; callable from any thread.
+    static void premultiplyPixels(unsigned char* rgba, size_t bytes);
     // Frees the pixels at once (the image is then empty), for an image whose pixels are no
     // longer needed but which autorelease keeps until the end of the frame.
     void releaseData() { std::vector<unsigned char>().swap(data_); }

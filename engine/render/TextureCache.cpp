@@ -29,7 +29,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = textures_.find(full);
     if (it != textures_.end()) return it->second.get();
     Image* image = Image::create();
-    if (!image->initWithImageFile(full)) return nullptr;
+    ImagePreloader::Pixels preloaded;
+    bool decoded = preloader_ && preloader_->take(full, preloaded) && preloaded.width > 0 &&
+                   image->initWithRawData(std::move(preloaded.data), preloaded.width, preloaded.height,
+                                          preloaded.hasAlpha, true);
+    // Files the preloader does not decode (or that fail there) go the usual way, which logs why.
+    if (!decoded && !image->initWithImageFile(full)) return nullptr;
     // The decoded pixels are this function's alone: premultiplied in place (no copy) and freed
     // as soon as the texture has them, not when the frame's autorelease pool drains.
     image->premultiplyAlpha();
@@ -39,6 +44,17 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     texture->setReloadPath(full);
     textures_[full] = texture;
     return texture;
+}
+
+void TextureCache::preloadImage(const std::string& path) {
+    std::string full = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty() || textures_.count(full)) return;
+    if (!preloader_) preloader_ = std::make_unique<ImagePreloader>();
+    preloader_->add(full);
+}
+
+void TextureCache::cancelPreloads() {
+    if (preloader_) preloader_->cancel();
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -83,6 +99,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    cancelPreloads();
 }
 
 void TextureCache::reloadAllTextures() {

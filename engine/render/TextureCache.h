@@ -1,12 +1,15 @@
 #pragma once
 // The shared textures by key: image files by their full path, other images by the key their
-// creator gives. The cache holds one reference to each. Game-loop thread only.
+// creator gives. The cache holds one reference to each. Game-loop thread only (preloaded files are
+// decoded on the preloader's worker threads, see ImagePreloader.h).
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImagePreloader.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -19,6 +22,12 @@ public:
     // The texture of an image file, loaded on first use through the search paths. Null (logged)
     // when the file is missing or cannot be decoded.
     Texture2D* addImage(const std::string& path);
+    // Starts decoding the image file on a worker thread, so that addImage(path) later only has to
+    // upload it (it waits for a decode still running). The texture is the same as without. A file
+    // missing or cached already is left alone.
+    void preloadImage(const std::string& path);
+    // Drops the preloaded decodes no addImage has taken, waiting for those running.
+    void cancelPreloads();
     // The texture under key if cached, else a new one made from image and cached under key.
     // Null when the image is null or empty.
     Texture2D* addImage(Image* image, const std::string& key);
@@ -31,6 +40,7 @@ public:
     void removeTextureForKey(const std::string& key);
     // Drops the textures nobody else holds.
     void removeUnusedTextures();
+    // Also drops the preloads.
     void removeAllTextures();
 
     // Rebuilds every live texture (cached or not) after the GL context was re-created.
@@ -40,6 +50,7 @@ public:
 
 private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::unique_ptr<ImagePreloader> preloader_;  // made by the first preloadImage
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/core/core.h"
@@ -70,6 +72,16 @@ bool readFrame(const PlistValue& entry, int format, Texture2D* texture, SpriteFr
 
 }  // namespace
 
+struct SpriteFrameCache::Sheet {
+    std::string plist;        // full path
+    std::string textureFile;  // as given or from the metadata; empty: the caller's texture
+    PlistValue root;
+    int format = 0;
+};
+
+SpriteFrameCache::SpriteFrameCache() = default;
+SpriteFrameCache::~SpriteFrameCache() = default;
+
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     if (!instance) instance = new SpriteFrameCache();
     return instance;
@@ -90,6 +102,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("SPRITEFRAMES: %s: no such file", plist.c_str());
         return false;
     }
+    loadPreloaded();
     if (framesOfFile_.count(full)) return true;
     return addFrames(full, textureFile, nullptr);
 }
@@ -104,74 +117,138 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         log("SPRITEFRAMES: %s: no texture", plist.c_str());
         return false;
     }
+    loadPreloaded();
     return addFrames(full, std::string(), texture);
 }
 
-bool SpriteFrameCache::addFrames(const std::string& full, const std::string& textureFile,
-                                 Texture2D* texture) {
+bool SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(plist);
+    if (full.empty()) {
+        log("SPRITEFRAMES: %s: no such file", plist.c_str());
+        return false;
+    }
+    if (framesOfFile_.count(full)) return true;
+    for (const auto& sheet : preloaded_)
+        if (sheet->plist == full) return true;
+    auto sheet = std::make_unique<Sheet>();
+    if (!readSheet(full, std::string(), *sheet)) return false;
+    // A missing texture fails now, with the lines addSpriteFramesWithFile gives.
+    if (files->fullPathForFilename(sheet->textureFile).empty())
+        return addFrames(full, std::string(), nullptr);
+    TextureCache::getInstance()->preloadImage(sheet->textureFile);
+    preloaded_.push_back(std::move(sheet));
+    return true;
+}
+
+bool SpriteFrameCache::readSheet(const std::string& full, const std::string& textureFile, Sheet& sheet) {
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(full);
-    PlistValue root;
     std::string error;
-    if (!parsePlist(reinterpret_cast<const char*>(bytes.data()), bytes.size(), root, error)) {
+    if (!parsePlist(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sheet.root, error)) {
         log("SPRITEFRAMES: %s: %s", full.c_str(), error.c_str());
         return false;
     }
-    const PlistValue* frames = root.get("frames");
+    const PlistValue* frames = sheet.root.get("frames");
     if (!frames || !frames->isDict()) {
         log("SPRITEFRAMES: %s: no \"frames\" dictionary", full.c_str());
         return false;
     }
-    const PlistValue* meta = root.get("metadata");
+    const PlistValue* meta = sheet.root.get("metadata");
     int format = 0;
     if (meta && meta->get("format")) format = meta->get("format")->asInt(-1, 1000, -1);
     if (format < 0 || format > 3) {
         log("SPRITEFRAMES: %s: unsupported format %d", full.c_str(), format);
         return false;
     }
+    std::string file = textureFile;
+    if (file.empty() && meta && meta->get("textureFileName"))
+        file = directoryOf(full) + meta->get("textureFileName")->asString();
+    if (file.empty()) file = withExtension(full, ".png");
+    sheet.plist = full;
+    sheet.textureFile = file;
+    sheet.format = format;
+    return true;
+}
+
+bool SpriteFrameCache::addFrames(const std::string& full, const std::string& textureFile,
+                                 Texture2D* texture) {
+    Sheet sheet;
+    if (!readSheet(full, textureFile, sheet)) return false;
     if (!texture) {
-        std::string file = textureFile;
-        if (file.empty() && meta && meta->get("textureFileName"))
-            file = directoryOf(full) + meta->get("textureFileName")->asString();
-        if (file.empty()) file = withExtension(full, ".png");
-        texture = TextureCache::getInstance()->addImage(file);
+        texture = TextureCache::getInstance()->addImage(sheet.textureFile);
         if (!texture) {
-            log("SPRITEFRAMES: %s: texture %s cannot be loaded", full.c_str(), file.c_str());
+            log("SPRITEFRAMES: %s: texture %s cannot be loaded", full.c_str(), sheet.textureFile.c_str());
             return false;
         }
     }
-    std::set<std::string>& names = framesOfFile_[full];
-    for (const auto& [name, entry] : frames->dict) {
+    addSheetFrames(sheet, texture);
+    return true;
+}
+
+void SpriteFrameCache::addSheetFrames(const Sheet& sheet, Texture2D* texture) {
+    std::set<std::string>& names = framesOfFile_[sheet.plist];
+    for (const auto& [name, entry] : sheet.root.get("frames")->dict) {
         SpriteFrame* frame = nullptr;
-        if (!entry.isDict() || !readFrame(entry, format, texture, frame)) {
-            log("SPRITEFRAMES: %s: frame \"%s\" is malformed, skipped", full.c_str(), name.c_str());
+        if (!entry.isDict() || !readFrame(entry, sheet.format, texture, frame)) {
+            log("SPRITEFRAMES: %s: frame \"%s\" is malformed, skipped", sheet.plist.c_str(), name.c_str());
             continue;
         }
         frames_[name] = frame;
         names.insert(name);
     }
-    return true;
+}
+
+void SpriteFrameCache::loadPreloaded(size_t count) {
+    count = std::min(count, preloaded_.size());
+    if (count == 0) return;
+    // Taken off the list first, so that nothing below sees a sheet half loaded.
+    std::vector<std::unique_ptr<Sheet>> sheets(std::make_move_iterator(preloaded_.begin()),
+                                               std::make_move_iterator(preloaded_.begin() + count));
+    preloaded_.erase(preloaded_.begin(), preloaded_.begin() + count);
+    for (const auto& sheet : sheets) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(sheet->textureFile);
+        if (!texture) {
+            log("SPRITEFRAMES: %s: texture %s cannot be loaded", sheet->plist.c_str(),
+                sheet->textureFile.c_str());
+            continue;
+        }
+        addSheetFrames(*sheet, texture);
+    }
+}
+
+void SpriteFrameCache::loadPreloadedFor(const std::string& name) {
+    for (size_t i = preloaded_.size(); i-- > 0;) {
+        if (preloaded_[i]->root.get("frames")->get(name)) {
+            loadPreloaded(i + 1);
+            return;
+        }
+    }
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    loadPreloadedFor(name);
     if (frame) frames_[name] = frame;
 }
 
-SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) {
+    loadPreloadedFor(name);
     auto it = frames_.find(name);
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     SpriteFrame* frame = findSpriteFrame(name);
     if (!frame) log("SPRITEFRAMES: no frame named \"%s\"", name.c_str());
     return frame;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    loadPreloadedFor(name);
     frames_.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    loadPreloaded();
     std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
     auto it = framesOfFile_.find(full);
     if (it == framesOfFile_.end()) return;
@@ -180,13 +257,16 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
+    loadPreloaded();
     for (auto it = frames_.begin(); it != frames_.end();)
         it = it->second->getReferenceCount() == 1 ? frames_.erase(it) : std::next(it);
 }
 
+// Preloaded sheets go too, unloaded: the end is the same as loading and removing them.
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     framesOfFile_.clear();
+    preloaded_.clear();
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
+#include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "support/GLTest.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -141,9 +143,91 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAreRefusedWithAReasonAndLoseNothing) {
         writeText(c.name, c.text);
         EXPECT_FALSE(cache()->addSpriteFramesWithFile(c.name)) << c.name;
         EXPECT_TRUE(logContains(c.reason)) << c.name;
+        size_t before = logLines().size();
+        EXPECT_FALSE(cache()->preloadSpriteFramesWithFile(c.name)) << c.name;
+        EXPECT_GT(logLines().size(), before) << c.name;
     }
     EXPECT_FALSE(cache()->addSpriteFramesWithFile("missing.plist"));
+    EXPECT_FALSE(cache()->preloadSpriteFramesWithFile("missing.plist"));
     EXPECT_NE(cache()->getSpriteFrameByName("plain.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, PreloadedSheetJoinsTheCacheWhenAFrameIsFirstAskedFor) {
+    ASSERT_TRUE(cache()->preloadSpriteFramesWithFile("sheet.plist"));
+    EXPECT_TRUE(cache()->preloadSpriteFramesWithFile("sheet.plist"));
+    EXPECT_EQ(eng::TextureCache::getInstance()->getTextureForKey("sheet.png"), nullptr);  // not yet
+    eng::SpriteFrame* trimmed = cache()->getSpriteFrameByName("trimmed.png");
+    ASSERT_NE(trimmed, nullptr);
+    EXPECT_EQ(trimmed->getOffset(), eng::Vec2(2, -1));
+    EXPECT_EQ(trimmed->getOriginalSize(), eng::Size(12, 8));
+    EXPECT_EQ(trimmed->getTexture(), eng::TextureCache::getInstance()->getTextureForKey("sheet.png"));
+    EXPECT_EQ(cache()->getSpriteFrameByName("plain.png")->getRect(), eng::Rect(0, 0, 8, 4));
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile("sheet.plist"));  // loaded already
+    EXPECT_EQ(cache()->getSpriteFrameByName("plain.png")->getTexture(), trimmed->getTexture());
+
+    auto* s = eng::Sprite::createWithSpriteFrameName("turned.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 100);
+    scene()->addChild(s);
+    renderFrame();
+    EXPECT_TRUE(colorNear(pixel(100, 100), {0, 255, 0, 255}));
+    EXPECT_TRUE(colorNear(pixel(105, 103), {0, 0, 255, 255}));
+}
+
+TEST_F(SpriteFrameCacheTest, PreloadedSheetsAnswerAsIfLoadedInTheirOrder) {
+    // "other.plist" holds a "plain.png" of its own, on a texture of its own.
+    writePng("other.png", 8, 8, {9, 9, 9, 255});
+    writeText("other.plist", R"(<plist><dict><key>frames</key><dict>
+<key>plain.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>
+<key>other.png</key><dict><key>frame</key><string>{{2,2},{2,2}}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>)");
+    struct Case {
+        const char* name;
+        bool preload;
+    } cases[] = {{"loaded", false}, {"preloaded", true}};
+    std::vector<eng::Rect> seen[2];
+    for (int i = 0; i < 2; ++i) {
+        cache()->removeSpriteFrames();
+        for (const char* sheet : {"sheet.plist", "other.plist"})
+            ASSERT_TRUE(cases[i].preload ? cache()->preloadSpriteFramesWithFile(sheet)
+                                         : cache()->addSpriteFramesWithFile(sheet));
+        // The later sheet's frame wins; a frame added afterwards wins over both.
+        seen[i].push_back(cache()->getSpriteFrameByName("plain.png")->getRect());
+        seen[i].push_back(cache()->getSpriteFrameByName("turned.png")->getRect());
+        cache()->addSpriteFrame(cache()->getSpriteFrameByName("turned.png"), "other.png");
+        seen[i].push_back(cache()->getSpriteFrameByName("other.png")->getRect());
+        cache()->removeSpriteFrameByName("trimmed.png");
+        EXPECT_EQ(cache()->findSpriteFrame("trimmed.png"), nullptr) << cases[i].name;
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[1][0], eng::Rect(0, 0, 2, 2));
+    EXPECT_EQ(seen[1][2], eng::Rect(16, 0, 6, 4));
+
+    // Dropping every frame drops the preloaded sheets too.
+    cache()->removeSpriteFrames();
+    ASSERT_TRUE(cache()->preloadSpriteFramesWithFile("other.plist"));
+    cache()->removeSpriteFrames();
+    EXPECT_EQ(cache()->findSpriteFrame("other.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, PreloadedSheetWhoseTextureDoesNotDecodeIsReportedWhenNeeded) {
+    std::string whole = eng::FileUtils::getInstance()->getStringFromFile("sheet.png");
+    gftest::writeFile(writableDir().file("sheet.png"), whole.substr(0, whole.size() / 2));
+    auto linesSince = [&](size_t from) {
+        return std::vector<std::string>(logLines().begin() + static_cast<long>(from), logLines().end());
+    };
+    size_t start = logLines().size();
+    EXPECT_FALSE(cache()->addSpriteFramesWithFile("sheet.plist"));
+    std::vector<std::string> loaded = linesSince(start);
+    EXPECT_TRUE(logContains("texture")) << "no reason given";
+
+    start = logLines().size();
+    EXPECT_TRUE(cache()->preloadSpriteFramesWithFile("sheet.plist"));
+    EXPECT_EQ(logLines().size(), start);
+    EXPECT_EQ(cache()->findSpriteFrame("plain.png"), nullptr);
+    EXPECT_EQ(linesSince(start), loaded);
+    EXPECT_EQ(cache()->findSpriteFrame("turned.png"), nullptr);
+    EXPECT_EQ(linesSince(start), loaded);  // reported once
 }
 
 TEST_F(SpriteFrameCacheTest, ScreenFullOfIconsFromOneSheetIsOneDrawCall) {
