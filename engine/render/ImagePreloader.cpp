@@ -1,6 +1,8 @@
 #include "engine/render/ImagePreloader.h"
 
 #include <png.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -13,6 +15,8 @@
 namespace eng {
 
 namespace {
+
+constexpr int kWorkerNice = 10;
 
 struct PngSource {
     const unsigned char* data;
@@ -161,6 +165,8 @@ void ImagePreloader::stopWorkers() {
 }
 
 void ImagePreloader::work() {
+    // Below the game-loop thread, which must not lose its core to a decode it does not need yet.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         auto waiting = [&] {

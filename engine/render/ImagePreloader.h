@@ -8,6 +8,8 @@
 // logs why it fails. The pixels are those SDL_image gives, premultiplied as Image::premultiplyAlpha
 // does.
 //
+// The workers run at nice 10, below the game-loop thread.
+//
 // Threads: add, take, has and cancel are called from one thread (the game loop). The job list is
 // shared with the workers under mutex_; a worker writes a job's pixels before it marks the job
 // done under that mutex, and no one else touches them until then. Jobs not yet begun when take()

@@ -28,7 +28,7 @@ final class DesktopStore {
     private static final String[] DEFAULT_PRICES = {"$0.99", "$4.99", "$9.99"};
 
     private final DesktopFiles files;
-    private final SecureRandom random = new SecureRandom();
+    private SecureRandom random;  // made at the first purchase: making one loads the security providers
     private final Map<String, String> prices = new HashMap<>();
     private final List<String> products = new ArrayList<>();
     private PrivateKey signingKey;
@@ -114,6 +114,7 @@ final class DesktopStore {
         long now = clock.getAsLong();
         String orderId = String.format("DESKTOP.%d.%d", now, ++orderCounter);
         byte[] token = new byte[16];
+        if (random == null) random = new SecureRandom();
         random.nextBytes(token);
         String data = "{\"orderId\":\"" + json(orderId) + "\",\"packageName\":\"" + PACKAGE_NAME
                       + "\",\"productId\":\"" + json(id) + "\",\"purchaseTime\":" + now
