@@ -202,7 +202,7 @@ public final class DesktopLauncher {
             boolean last = o.frames > 0 && next == o.frames;
             String shot = null;
             if (o.screenshots != null && (next % o.screenshotEvery == 0 || last)) {
-                shot = String.format("%s/frame-%05d.png", o.screenshots, next);
+                shot = o.screenshots + "/frame-" + fiveDigits(next) + ".png";
                 DesktopHost.nativeRequestScreenshot(shot);
             }
             int status = DesktopHost.nativeFrame();
@@ -222,6 +222,13 @@ public final class DesktopLauncher {
         DesktopHost.nativeClose();
         System.out.println("HOST: " + frame + " frames");
         if (exitCode != 0) System.exit(exitCode);
+    }
+
+    /** n (not negative) with zeros in front up to five digits: String.format's "%05d" without its
+     *  cost at start-up (the first call loads the locale data, before the first frame). */
+    static String fiveDigits(int n) {
+        String digits = Integer.toString(n);
+        return "00000".substring(Math.min(5, digits.length())) + digits;
     }
 
     // ---- Sessions (autoplay, record, replay)
