@@ -7,6 +7,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/scene/scene.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "AnimationDesc.h"
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "movieclip/MOXMovieClipStage.h"

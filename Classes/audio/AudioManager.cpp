@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/audio.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 
 MOXMovieClipStage::MOXMovieClipStage() = default;
 

@@ -23,6 +23,9 @@ public:
     using Callback = std::function<void(float dt)>;
     static constexpr unsigned REPEAT_FOREVER = std::numeric_limits<unsigned>::max();
 
+    // The loop's scheduler, which the director steps (Director::getScheduler returns it).
+    static Scheduler* getInstance();
+
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;

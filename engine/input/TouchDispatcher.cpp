@@ -4,6 +4,11 @@
 
 namespace eng {
 
+TouchDispatcher* TouchDispatcher::getInstance() {
+    static TouchDispatcher* instance = new TouchDispatcher();  // lives for the whole process
+    return instance;
+}
+
 TouchDispatcher::~TouchDispatcher() {
     removeAllDelegates();
 }

@@ -37,6 +37,10 @@ public:
 
 class TouchDispatcher {
 public:
+    // The dispatcher the view feeds and layers register with (Director::getTouchDispatcher
+    // returns it).
+    static TouchDispatcher* getInstance();
+
     TouchDispatcher() = default;
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/OffscreenGLView.h"

@@ -6,6 +6,7 @@
 
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "engine/scene/RenderTexture.h"

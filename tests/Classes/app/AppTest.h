@@ -13,6 +13,7 @@
 #include "app/HelloWorld.h"
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/media/RecordingAudioBackend.h"
 #include "game/GameConfig.h"

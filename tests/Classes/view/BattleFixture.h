@@ -18,6 +18,7 @@
 #include "app/HelloWorld.h"
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/media/RecordingAudioBackend.h"
 #include "engine/render/render.h"
@@ -144,7 +145,7 @@ protected:
     }
 
     // Frames are drawn again, through the renderer.
-    void drawFrames() { eng::Renderer::installDrawHook(); }
+    void drawFrames() { eng::Director::getInstance()->installRendererDrawHook(); }
 
     // Applies a test configuration.
     void useConfig(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopTest.h"
+#include "engine/director/director.h"
 #include "i18n/I18nManager.h"
 #include "services/ZEBConfig.h"
 

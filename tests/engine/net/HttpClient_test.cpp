@@ -5,6 +5,7 @@
 
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/net/http_client.h"
 #include "support/LoopbackHttpServer.h"
 

@@ -1,6 +1,7 @@
 #include <EGL/egl.h>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
