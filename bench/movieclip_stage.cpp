@@ -69,7 +69,7 @@ struct Bench {
     }
     ~Bench() {
         stage = nullptr;
-        eng::Director::getInstance()->reset();
+        eng::Director::reset();
         eng::AutoreleasePool::getInstance()->drain();
         eng::Clock::set(nullptr);
     }

@@ -211,7 +211,7 @@ bool makeEngine(int n, bool submit, Workload& w) {
     };
     w.teardown = [=] {
         eng::Renderer::getInstance()->setSubmitToGL(true);
-        director->reset();
+        eng::Director::reset();
         eng::AutoreleasePool::getInstance()->drain();
     };
     return true;

@@ -31,7 +31,7 @@ AudioManager* AudioManager::getInstance() {
     return s_instance;
 }
 
-void AudioManager::destroyInstance() {
+void AudioManager::reset() {
     if (!s_instance) return;
     AudioManager* old = s_instance;
     s_instance = nullptr;

@@ -8,6 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Texture2D.h"
 
 MOXMovieClipStage::MOXMovieClipStage() = default;
 

@@ -95,6 +95,10 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::reset() {
+    getInstance()->resetState();
+}
+
+void Scheduler::resetState() {
     unscheduleAll();
     std::vector<std::function<void()>> dropped;
     {

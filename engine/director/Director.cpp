@@ -25,15 +25,19 @@ Director::Director()
       keyDispatcher_(KeyDispatcher::getInstance()) {}
 
 void Director::reset() {
+    getInstance()->resetState();
+}
+
+void Director::resetState() {
     nextScene_ = nullptr;
     if (runningScene_) {
         if (runningScene_->isRunning()) runningScene_->onExit();
         runningScene_->cleanup();
         runningScene_ = nullptr;
     }
-    scheduler_->reset();
+    Scheduler::reset();
     actionManager_->removeAllActions();
-    touchDispatcher_->reset();
+    TouchDispatcher::reset();
     keyDispatcher_->removeAllDelegates();
     GLView::setCurrent(nullptr);
     drawHook_ = nullptr;
@@ -169,7 +173,7 @@ void Director::end() {
         runningScene_->cleanup();
         runningScene_ = nullptr;
     }
-    touchDispatcher_->reset();
+    TouchDispatcher::reset();
     keyDispatcher_->removeAllDelegates();
     if (GLView* view = GLView::getCurrent()) {
         view->end();

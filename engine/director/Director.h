@@ -29,7 +29,7 @@ public:
     // Ends the running scene (exit and cleanup), drops the view, the draw hook and every
     // registration, and restores the start-up state. The scheduler, action manager and dispatchers
     // stay the same objects (their own getInstance()). Tests call it between cases.
-    void reset();
+    static void reset();
 
     // ---- View and sizes
     // The view in use (GLView::getCurrent).
@@ -94,6 +94,7 @@ public:
     KeyDispatcher* getKeyDispatcher() const { return keyDispatcher_; }
 
 private:
+    void resetState();
     Director();
     ~Director() = delete;  // lives for the whole process
     void computeDeltaTime();

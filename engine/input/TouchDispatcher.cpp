@@ -59,6 +59,10 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 void TouchDispatcher::reset() {
+    getInstance()->resetState();
+}
+
+void TouchDispatcher::resetState() {
     removeAllDelegates();
     active_.clear();
     dispatchEvents_ = true;

@@ -53,8 +53,9 @@ public:
     // Removes the delegate from both kinds; its claims are dropped without a call.
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
-    // Removes every delegate, forgets the touches in progress and switches dispatch on.
-    void reset();
+    // The process's dispatcher: removes every delegate, forgets the touches in progress and
+    // switches dispatch on. It stays the same object.
+    static void reset();
     // Changes the priority, keeping the registration order.
     void setPriority(int priority, TouchDelegate* delegate);
 
@@ -85,6 +86,7 @@ public:
     void touchesCancelled(const std::vector<Touch*>& touches, Event* event = nullptr);
 
 private:
+    void resetState();
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler {
         TouchDelegate* delegate;

@@ -179,7 +179,7 @@ HttpClient* HttpClient::getInstance() {
     return sharedClient;
 }
 
-void HttpClient::destroyInstance() {
+void HttpClient::reset() {
     delete sharedClient;
     sharedClient = nullptr;
 }

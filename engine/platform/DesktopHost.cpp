@@ -136,9 +136,9 @@ void DesktopHost::recreateContext() {
 }
 
 void DesktopHost::close() {
-    HttpClient::destroyInstance();
+    HttpClient::reset();
     AudioEngine::end();
-    Director::getInstance()->reset();
+    Director::reset();
     if (view_) view_->end();
     view_ = nullptr;
 }

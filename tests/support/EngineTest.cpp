@@ -33,11 +33,10 @@ void throwAssert(const char* expression, const char*, const char*, const char*, 
 }
 
 void resetEngine() {
-    auto* director = eng::Director::getInstance();
-    director->reset();
-    eng::NotificationCenter::getInstance()->reset();
-    eng::UserDefault::getInstance()->reset();
-    eng::FileUtils::getInstance()->reset();
+    eng::Director::reset();
+    eng::NotificationCenter::reset();
+    eng::UserDefault::reset();
+    eng::FileUtils::reset();
     eng::AutoreleasePool::getInstance()->drain();
 }
 

@@ -24,7 +24,7 @@ eng::OffscreenGLView* sharedView() {
 
 void dropCaches() {
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    eng::AnimationCache::destroyInstance();
+    eng::AnimationCache::reset();
     eng::TextureCache::getInstance()->removeAllTextures();
     eng::BMFontConfiguration::purgeCachedData();
     eng::AutoreleasePool::getInstance()->drain();

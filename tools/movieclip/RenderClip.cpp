@@ -34,7 +34,7 @@ bool renderClip(const RenderOptions& opt, std::string* error) {
     eng::Clock::set(&clock);
     struct Restore {
         ~Restore() {
-            eng::Director::getInstance()->reset();
+            eng::Director::reset();
             eng::AutoreleasePool::getInstance()->drain();
             eng::Clock::set(nullptr);
         }

@@ -117,7 +117,7 @@ protected:
         eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader("OverView");
         GLTest::TearDown();
         resetSingletons();
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::RecordingAudioBackend>());
     }
 
@@ -130,7 +130,7 @@ protected:
         WindowManager::reset();
         DialogManager::reset();
         VisibleRect::reset();
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         HelloWorld::setHomeViewOpener({});
         GameApplication::setLaunchView(nullptr);
     }

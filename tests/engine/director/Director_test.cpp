@@ -147,7 +147,7 @@ TEST_F(DirectorTest, ResetEndsTheSceneAndDropsRegistrations) {
     layer->retain();
     scene()->addChild(layer);
     EXPECT_TRUE(director()->getTouchDispatcher()->isRegistered(layer));
-    director()->reset();
+    eng::Director::reset();
     EXPECT_EQ(director()->getRunningScene(), nullptr);
     EXPECT_FALSE(layer->isRunning());
     EXPECT_FALSE(director()->getTouchDispatcher()->isRegistered(layer));
@@ -162,7 +162,7 @@ TEST_F(DirectorTest, LoopPartsAreTheirModulesOwnObjectsAndStayAcrossAReset) {
     EXPECT_EQ(eng::GLView::getCurrent(), view);
     EXPECT_EQ(eng::GLView::getCurrentDesignSize(), Size(640, 960));
     EXPECT_EQ(eng::GLView::convertViewToGL({10, 60}), Vec2(10, 900));
-    director()->reset();
+    eng::Director::reset();
     EXPECT_EQ(eng::GLView::getCurrent(), nullptr);
     EXPECT_EQ(eng::GLView::getCurrentDesignSize(), Size(720, 1280));
     EXPECT_EQ(director()->getScheduler(), eng::Scheduler::getInstance());

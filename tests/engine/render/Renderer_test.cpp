@@ -76,7 +76,7 @@ TEST_F(RendererTest, StandardProgramsAreRegisteredUnderTheirNames) {
 }
 
 TEST_F(RendererTest, StandardProgramsAskedForWithoutAContextAreBuiltOnceThereIsOne) {
-    eng::GLProgramCache::destroyInstance();
+    eng::GLProgramCache::reset();
     EGLDisplay display = eglGetCurrentDisplay();
     ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT));
     EXPECT_EQ(eng::GLProgramCache::getInstance()->getGLProgram("ShaderPositionTextureColor"), nullptr);
