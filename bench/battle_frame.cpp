@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -158,7 +159,7 @@ void runBattle(benchmark::State& state, Mode mode) {
     }
     auto* director = eng::Director::getInstance();
     if (mode == Mode::Frame) {
-        eng::Renderer::installDrawHook();
+        eng::Director::getInstance()->installRendererDrawHook();
         eng::Renderer::getInstance()->setDefaultGLValues();
     } else {
         director->setDrawHook([](eng::Scene*) {});

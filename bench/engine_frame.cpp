@@ -7,6 +7,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/scene/scene.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct FrameScene {
     FrameScene(int nodes, bool visit) {
         eng::Clock::set(&clock);
         auto* director = eng::Director::getInstance();
-        director->reset();
+        eng::Director::reset();
         director->setFixedDeltaTime(1.0 / 60);
         auto* scene = eng::Scene::create();
         director->runWithScene(scene);
@@ -36,7 +37,7 @@ struct FrameScene {
         director->mainLoop();
     }
     ~FrameScene() {
-        eng::Director::getInstance()->reset();
+        eng::Director::reset();
         eng::Clock::set(nullptr);
     }
     void frame() {

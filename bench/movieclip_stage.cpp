@@ -11,6 +11,7 @@
 #include "AnimationDesc.h"
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "movieclip/MOXMovieClipStage.h"
@@ -68,7 +69,7 @@ struct Bench {
     }
     ~Bench() {
         stage = nullptr;
-        eng::Director::getInstance()->reset();
+        eng::Director::reset();
         eng::AutoreleasePool::getInstance()->drain();
         eng::Clock::set(nullptr);
     }

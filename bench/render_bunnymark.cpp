@@ -47,6 +47,7 @@
 #endif
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/platform/SdlGLView.h"
 #include "engine/render/render.h"
@@ -156,7 +157,7 @@ bool makeEngine(int n, bool submit, Workload& w) {
     view->setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
     director->setFixedDeltaTime(kStep);
-    eng::Renderer::installDrawHook();
+    eng::Director::getInstance()->installRendererDrawHook();
 
     std::vector<unsigned char> px = atlasPixels();
     eng::Texture2D* texture = eng::Texture2D::create();
@@ -204,15 +205,13 @@ bool makeEngine(int n, bool submit, Workload& w) {
     w.finish = [] { glFinish(); };
     w.lit = [=] {
         if (!submit) return -1.0;
-        eng::Renderer* renderer = eng::Renderer::getInstance();
-        renderer->drawScene(director->getRunningScene(), view->getViewPortRect(),
-                            view->getDesignResolutionSize());
+        eng::drawScene(director->getRunningScene(), view->getViewPortRect(), view->getDesignResolutionSize());
         return litPixels(
             [](unsigned char* px) { glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px); });
     };
     w.teardown = [=] {
         eng::Renderer::getInstance()->setSubmitToGL(true);
-        director->reset();
+        eng::Director::reset();
         eng::AutoreleasePool::getInstance()->drain();
     };
     return true;

@@ -8,6 +8,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/scene/scene.h"
 
 int main() {

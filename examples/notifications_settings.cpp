@@ -48,7 +48,7 @@ int main() {
     std::printf("saved to %s\n", settings->getFilePath().c_str());
 
     // Forget what is in memory; the next read loads the file again.
-    settings->reset();
+    eng::UserDefault::reset();
     bool sound = settings->getBoolForKey("sound", true);
     int best = settings->getIntegerForKey("best", 0);
     std::printf("next run: sound=%d best=%d\n", sound, best);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     director->setOpenGLView(view);  // the director keeps the view
     director->setFixedDeltaTime(1.0 / 60);
     // The renderer draws the scene once per mainLoop(); set its GL state once per context.
-    eng::Renderer::installDrawHook();
+    eng::Director::getInstance()->installRendererDrawHook();
     eng::Renderer::getInstance()->setDefaultGLValues();
 
     eng::Scene* scene = eng::Scene::create();

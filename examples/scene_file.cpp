@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/scenefile/scenefile.h"

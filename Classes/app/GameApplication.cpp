@@ -4,6 +4,7 @@
 
 #include "app/HelloWorld.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +29,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::SHOW_ALL);
     director->setAnimationInterval(kFrameInterval);
-    eng::Renderer::installDrawHook();
+    eng::Director::getInstance()->installRendererDrawHook();
     eng::Renderer::getInstance()->setDefaultGLValues();
 
     ZEBManager::getInstance()->onGameStart();

@@ -7,7 +7,7 @@
 // start, the one scene). Later calls come after the GL context was lost: everything GL is rebuilt
 // and "event_come_to_foreground" is posted; the scene stays. Game-loop thread only.
 
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 
 namespace eng {
 class GLView;

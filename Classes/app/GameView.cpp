@@ -4,6 +4,7 @@
 
 #include "app/HelloWorld.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/scenefile/scenefile.h"
 #include "game/GameConfig.h"
 #include "i18n/I18nManager.h"

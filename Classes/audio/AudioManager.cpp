@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/audio.h"
 
 namespace {
@@ -30,7 +31,7 @@ AudioManager* AudioManager::getInstance() {
     return s_instance;
 }
 
-void AudioManager::destroyInstance() {
+void AudioManager::reset() {
     if (!s_instance) return;
     AudioManager* old = s_instance;
     s_instance = nullptr;

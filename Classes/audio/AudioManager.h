@@ -15,7 +15,7 @@ public:
     static AudioManager* getInstance();
     // Drops the singleton and its frame update; the next getInstance() reads the settings again.
     // For tests and shutdown.
-    static void destroyInstance();
+    static void reset();
 
     bool isAllowMusic() const { return allowMusic_; }
     bool isAllowSoundEffect() const { return allowSoundEffect_; }

@@ -10,7 +10,7 @@
 
 #include "autoplay/Gallery.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/platform/DesktopHost.h"
 #include "game/Battle.h"
 #include "game/GameConfig.h"

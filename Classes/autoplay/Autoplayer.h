@@ -22,7 +22,7 @@
 #include "autoplay/RunSummary.h"
 #include "autoplay/Sight.h"
 #include "autoplay/Skill.h"
-#include "engine/platform/GLView.h"
+#include "engine/input/GLView.h"
 
 namespace autoplay {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "game/Battle.h"
 #include "ui/DialogLayer.h"
 #include "ui/WindowLayer.h"

@@ -4,6 +4,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/input/input.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"

@@ -6,8 +6,10 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Texture2D.h"
 
 MOXMovieClipStage::MOXMovieClipStage() = default;
 

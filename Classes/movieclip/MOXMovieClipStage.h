@@ -146,7 +146,8 @@ private:
     int quadCount_ = 0;
     bool geometryDirty_ = false;
     bool zOrderDirty_ = false;
-    eng::Texture2D* texture_ = nullptr;
+    // A texture from the memory cache also holds its take there, handed back by releaseTexture.
+    eng::RefPtr<eng::Texture2D> texture_;
     bool textureShared_ = false;
     bool textureFromMemCache_ = false;
     unsigned int vertexBuffer_ = 0;
@@ -154,7 +155,7 @@ private:
     MOXDataBuffer staging_;
     std::map<std::string, MOXMemFile*> files_;
     std::string key_;
-    eng::GLProgram* program_ = nullptr;
+    eng::RefPtr<eng::GLProgram> program_;
     int greyLocation_ = -1;
     float grey_[3] = {0, 0, 0};
     int lastDrawCalls_ = 0;

@@ -84,8 +84,7 @@ bool MOXMovieClipStage::makeTexturePrivate() {
                             texture_->hasPremultipliedAlpha()))
         return false;
     releaseTexture();
-    copy->retain();
-    texture_ = copy.get();
+    texture_ = copy;
     textureShared_ = false;
     textureFromMemCache_ = false;
     return true;

@@ -180,7 +180,6 @@ bool MOXMovieClipStage::initWithANIAndTexture(MOXStreamData* stream, eng::Textur
     MOXTextureRecord record;
     if (!loadAnimation(stream, key, texture ? nullptr : &record)) return false;
     if (texture) {
-        texture->retain();
         texture_ = texture;
         textureShared_ = shared;
         textureFromMemCache_ = false;
@@ -198,10 +197,7 @@ bool MOXMovieClipStage::initWithANIAndTexture(MOXStreamData* stream, eng::Textur
 
 void MOXMovieClipStage::releaseTexture() {
     if (!texture_) return;
-    if (textureFromMemCache_)
-        MOXMemTextureCache::releaseTexture(texture_);
-    else
-        texture_->release();
+    if (textureFromMemCache_) MOXMemTextureCache::releaseTexture(texture_);  // the take
     texture_ = nullptr;
     textureShared_ = textureFromMemCache_ = false;
 }
@@ -230,7 +226,6 @@ bool MOXMovieClipStage::ensureGL() {
         }
         p->updateUniforms();
         greyLocation_ = p->getUniformLocation("u_grey_factor");
-        p->retain();
         program_ = p;
     }
     if (!vertexBuffer_) glGenBuffers(1, &vertexBuffer_);
@@ -240,7 +235,6 @@ bool MOXMovieClipStage::ensureGL() {
 void MOXMovieClipStage::releaseGL() {
     if (vertexBuffer_ && glGeneration_ == contextGeneration()) glDeleteBuffers(1, &vertexBuffer_);
     vertexBuffer_ = 0;
-    if (program_) program_->release();
     program_ = nullptr;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/JniHelper.h"
 #include "services/JniNatives.h"
 #include "services/VexaJni.h"

@@ -52,6 +52,10 @@ void ZEBManager::setGameSaveFolder(const std::string& folder) {
 }
 
 void ZEBManager::reset() {
+    getInstance()->resetState();
+}
+
+void ZEBManager::resetState() {
     productInfoList_ = nullptr;
     gameSaveFolder_.clear();
     oak::setSaveFolderSource(this);

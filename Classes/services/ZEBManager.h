@@ -117,9 +117,10 @@ public:
 
     // Tests: drops the product list and empties the save folder (the account record stays: it
     // unregisters itself when destroyed).
-    void reset();
+    static void reset();
 
 private:
+    void resetState();
     ZEBManager();
     // Whether adverts may be requested (no record, or its hideAd is 0).
     bool adsAllowed() const;

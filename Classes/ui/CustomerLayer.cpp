@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/actions/actions.h"
+#include "engine/director/director.h"
 #include "engine/input/input.h"
 #include "ui/VisibleRect.h"
 

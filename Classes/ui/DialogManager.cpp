@@ -1,6 +1,7 @@
 #include "ui/DialogManager.h"
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "i18n/I18nManager.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/VisibleRect.h"
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 
 namespace {
 eng::Rect s_rect;

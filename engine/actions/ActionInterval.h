@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Action.h"
 
 namespace eng {
 

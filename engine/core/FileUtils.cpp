@@ -43,10 +43,14 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() {
-    reset();
+    resetState();
 }
 
 void FileUtils::reset() {
+    getInstance()->resetState();
+}
+
+void FileUtils::resetState() {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
     resourceRoot_.clear();

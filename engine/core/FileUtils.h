@@ -20,7 +20,7 @@ public:
 
     // Restores the start-up state: no search paths, the default root and writable folder, an
     // empty cache (tests, between cases).
-    void reset();
+    static void reset();
 
     // ---- Where to look
     void setSearchPaths(const std::vector<std::string>& paths);
@@ -61,6 +61,7 @@ public:
     bool renameFile(const std::string& from, const std::string& to);
 
 private:
+    void resetState();
     FileUtils();
     static std::string asFolder(std::string path);
     static std::string defaultWritablePath();

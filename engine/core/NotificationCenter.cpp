@@ -53,6 +53,10 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 void NotificationCenter::reset() {
+    getInstance()->resetState();
+}
+
+void NotificationCenter::resetState() {
     for (auto& o : observers_) o->removed = true;
     observers_.clear();
 }

@@ -32,10 +32,11 @@ public:
 
     void postNotification(const std::string& name, Ref* object = nullptr);
 
-    // Removes every observer (tests, between cases).
-    void reset();
+    // Removes every observer (tests, between cases); the centre stays the same object.
+    static void reset();
 
 private:
+    void resetState();
     NotificationCenter() = default;
     struct Observer {
         Ref* target;

@@ -4,6 +4,11 @@
 
 namespace eng {
 
+Scheduler* Scheduler::getInstance() {
+    static Scheduler* instance = new Scheduler();  // lives for the whole process
+    return instance;
+}
+
 namespace {
 // Accumulated frame steps (12 x 1/60) must reach a threshold (0.2) despite rounding.
 constexpr double kTimeEpsilon = 1e-6;
@@ -90,6 +95,10 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::reset() {
+    getInstance()->resetState();
+}
+
+void Scheduler::resetState() {
     unscheduleAll();
     std::vector<std::function<void()>> dropped;
     {

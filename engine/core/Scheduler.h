@@ -23,6 +23,9 @@ public:
     using Callback = std::function<void(float dt)>;
     static constexpr unsigned REPEAT_FOREVER = std::numeric_limits<unsigned>::max();
 
+    // The loop's scheduler, which the director steps (Director::getScheduler returns it).
+    static Scheduler* getInstance();
+
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -50,8 +53,9 @@ public:
     // Removes the target's update and all its timers.
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
-    // unscheduleAll, drops the queued main-thread functions and restores the time scale.
-    void reset();
+    // The loop's scheduler: unscheduleAll, drops the queued main-thread functions and restores
+    // the time scale. It stays the same object.
+    static void reset();
 
     // A paused target's update and timers are skipped (their time does not run).
     void pauseTarget(const void* target);
@@ -71,6 +75,7 @@ public:
     float getTimeScale() const { return timeScale_; }
 
 private:
+    void resetState();
     struct UpdateEntry {
         const void* target;
         int priority;

@@ -42,6 +42,10 @@ UserDefault* UserDefault::getInstance() {
 }
 
 void UserDefault::reset() {
+    getInstance()->resetState();
+}
+
+void UserDefault::resetState() {
     values_ = Json::Value(Json::objectValue);
     path_.clear();
     loaded_ = false;

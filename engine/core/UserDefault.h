@@ -47,9 +47,10 @@ public:
     void setFilePath(const std::string& fullPath);
     // Forgets every value and the file; the next use reads the file in the writable folder again
     // (tests, between cases).
-    void reset();
+    static void reset();
 
 private:
+    void resetState();
     UserDefault() = default;
     void ensureLoaded();
     void load(const std::string& path);

@@ -4,6 +4,11 @@
 
 namespace eng {
 
+KeyDispatcher* KeyDispatcher::getInstance() {
+    static KeyDispatcher* instance = new KeyDispatcher();  // lives for the whole process
+    return instance;
+}
+
 KeyDispatcher::~KeyDispatcher() {
     removeAllDelegates();
 }

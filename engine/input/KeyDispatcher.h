@@ -18,6 +18,10 @@ public:
 
 class KeyDispatcher {
 public:
+    // The dispatcher the view feeds and layers register with (Director::getKeyDispatcher returns
+    // it).
+    static KeyDispatcher* getInstance();
+
     KeyDispatcher() = default;
     ~KeyDispatcher();
     KeyDispatcher(const KeyDispatcher&) = delete;

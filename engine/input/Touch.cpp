@@ -1,6 +1,6 @@
 #include "engine/input/Touch.h"
 
-#include "engine/core/Director.h"
+#include "engine/input/GLView.h"
 
 namespace eng {
 
@@ -11,13 +11,13 @@ Touch* Touch::create(intptr_t id, Vec2 locationInView) {
 }
 
 Vec2 Touch::getLocation() const {
-    return Director::getInstance()->convertToGL(point_);
+    return GLView::convertViewToGL(point_);
 }
 Vec2 Touch::getPreviousLocation() const {
-    return Director::getInstance()->convertToGL(previous_);
+    return GLView::convertViewToGL(previous_);
 }
 Vec2 Touch::getStartLocation() const {
-    return Director::getInstance()->convertToGL(start_);
+    return GLView::convertViewToGL(start_);
 }
 Vec2 Touch::getDelta() const {
     return getLocation() - getPreviousLocation();

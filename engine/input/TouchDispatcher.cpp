@@ -4,6 +4,11 @@
 
 namespace eng {
 
+TouchDispatcher* TouchDispatcher::getInstance() {
+    static TouchDispatcher* instance = new TouchDispatcher();  // lives for the whole process
+    return instance;
+}
+
 TouchDispatcher::~TouchDispatcher() {
     removeAllDelegates();
 }
@@ -54,6 +59,10 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 void TouchDispatcher::reset() {
+    getInstance()->resetState();
+}
+
+void TouchDispatcher::resetState() {
     removeAllDelegates();
     active_.clear();
     dispatchEvents_ = true;

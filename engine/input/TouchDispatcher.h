@@ -37,6 +37,10 @@ public:
 
 class TouchDispatcher {
 public:
+    // The dispatcher the view feeds and layers register with (Director::getTouchDispatcher
+    // returns it).
+    static TouchDispatcher* getInstance();
+
     TouchDispatcher() = default;
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -49,8 +53,9 @@ public:
     // Removes the delegate from both kinds; its claims are dropped without a call.
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
-    // Removes every delegate, forgets the touches in progress and switches dispatch on.
-    void reset();
+    // The process's dispatcher: removes every delegate, forgets the touches in progress and
+    // switches dispatch on. It stays the same object.
+    static void reset();
     // Changes the priority, keeping the registration order.
     void setPriority(int priority, TouchDelegate* delegate);
 
@@ -81,6 +86,7 @@ public:
     void touchesCancelled(const std::vector<Touch*>& touches, Event* event = nullptr);
 
 private:
+    void resetState();
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler {
         TouchDelegate* delegate;

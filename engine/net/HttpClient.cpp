@@ -8,7 +8,6 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
 namespace eng {
@@ -170,8 +169,7 @@ void deliver(const std::shared_ptr<HttpClient::Shared>& shared, HttpResponse* re
     // Moved all the way into the queue: no copy stays behind on this thread, so the last owner,
     // and with it the destructor, is on the game-loop thread.
     auto delivery = std::make_shared<Delivery>(shared, response);
-    Director::getInstance()->getScheduler()->performFunctionInMainThread(
-        [d = std::move(delivery)] { d->run(); });
+    Scheduler::getInstance()->performFunctionInMainThread([d = std::move(delivery)] { d->run(); });
 }
 
 }  // namespace
@@ -181,7 +179,7 @@ HttpClient* HttpClient::getInstance() {
     return sharedClient;
 }
 
-void HttpClient::destroyInstance() {
+void HttpClient::reset() {
     delete sharedClient;
     sharedClient = nullptr;
 }

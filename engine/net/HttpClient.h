@@ -3,7 +3,7 @@
 // handed to the scheduler's main-thread queue and its callback runs on the game-loop thread during
 // the next frame. The client holds each request (and so its callback's target) until then.
 //
-// Shutting down (destroyInstance) aborts the transfers in flight, waits for the worker, and
+// Shutting down (reset) aborts the transfers in flight, waits for the worker, and
 // releases every request whose answer was not yet delivered, without calling its callback.
 
 #include <condition_variable>
@@ -20,8 +20,9 @@ namespace eng {
 class HttpClient {
 public:
     static HttpClient* getInstance();
+    // Shuts the client down and destroys it (see above); the next getInstance() makes a new one.
     // Game-loop thread. Safe to call when no client exists.
-    static void destroyInstance();
+    static void reset();
 
     // Queues the request (retained until delivered). Game-loop thread.
     void send(HttpRequest* request);

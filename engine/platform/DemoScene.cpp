@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "engine/actions/actions.h"
+#include "engine/core/Application.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/AudioEngine.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/scene.h"
@@ -107,7 +108,7 @@ public:
         director->setOpenGLView(DesktopHost::getInstance()->getGLView());
         director->getOpenGLView()->setDesignResolutionSize(720, 1280, ResolutionPolicy::SHOW_ALL);
         director->setAnimationInterval(1.0 / 60);
-        Renderer::installDrawHook();
+        Director::getInstance()->installRendererDrawHook();
         Renderer::getInstance()->setDefaultGLValues();
 
         auto* loader = new DemoLayerLoader();

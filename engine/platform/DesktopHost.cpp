@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/OffscreenGLView.h"
@@ -137,10 +137,10 @@ void DesktopHost::recreateContext() {
 }
 
 void DesktopHost::close() {
-    HttpClient::destroyInstance();
+    HttpClient::reset();
     TextureCache::getInstance()->cancelPreloads();
     AudioEngine::end();
-    Director::getInstance()->reset();
+    Director::reset();
     if (view_) view_->end();
     view_ = nullptr;
 }

@@ -12,7 +12,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
-#include "engine/platform/GLView.h"
+#include "engine/input/GLView.h"
 #include "engine/platform/InputTape.h"
 
 namespace eng {

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/SdlGLView.h"
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GLView.h"
+#include "engine/input/GLView.h"
 
 namespace eng {
 

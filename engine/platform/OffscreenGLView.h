@@ -5,7 +5,7 @@
 
 #include <EGL/egl.h>
 
-#include "engine/platform/GLView.h"
+#include "engine/input/GLView.h"
 #include "engine/render/Image.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 

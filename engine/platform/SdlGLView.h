@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "engine/platform/GLView.h"
+#include "engine/input/GLView.h"
 
 namespace eng {
 

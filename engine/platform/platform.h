@@ -1,8 +1,7 @@
 #pragma once
 // The platform: where the engine meets the machine.
-//   GLView           the surface interface (sizes, resolution policy, input in pixels)
-//   SdlGLView        the SDL window back end; OffscreenGLView the offscreen one
-//   Application      the game's application base: launch, background, foreground
+//   SdlGLView        the SDL window back end; OffscreenGLView the offscreen one (both GLViews,
+//                    the surface interface of engine/input)
 //   JniHelper        the Java VM, per-thread environments, static-method lookup, text conversions
 //   DesktopHost      the desktop frame loop: view, frames, screenshots, context re-creation
 //
@@ -15,9 +14,9 @@
 // context was re-created (the director then has the view; Renderer::onContextRecreated rebuilds
 // programs, textures and buffers). Without it the launcher runs the engine's demo instead.
 
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
+#include "engine/input/GLView.h"
 #include "engine/platform/DesktopHost.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/platform/SdlGLView.h"

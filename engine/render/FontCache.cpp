@@ -110,7 +110,7 @@ FontCache* FontCache::getInstance() {
     return instance;
 }
 
-void FontCache::destroyInstance() {
+void FontCache::reset() {
     delete instance;
     instance = nullptr;
 }

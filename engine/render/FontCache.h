@@ -20,7 +20,9 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 class FontCache {
 public:
     static FontCache* getInstance();
-    static void destroyInstance();
+    // Destroys the cache and drops what it holds (tests, shutdown); the next getInstance() makes
+    // an empty one.
+    static void reset();
 
     // The font file for a name: a font file (".ttf", ".ttc", ".otf") found through the search
     // paths, else the fontconfig family of that name; an empty name is the default sans-serif.

@@ -30,7 +30,7 @@ GLProgramCache* GLProgramCache::getInstance() {
     return instance;
 }
 
-void GLProgramCache::destroyInstance() {
+void GLProgramCache::reset() {
     delete instance;
     instance = nullptr;
 }

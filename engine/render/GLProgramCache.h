@@ -13,8 +13,8 @@ namespace eng {
 class GLProgramCache {
 public:
     static GLProgramCache* getInstance();
-    // Drops every program (their GL objects go with the last reference).
-    static void destroyInstance();
+    // Destroys the cache and drops every program (their GL objects go with the last reference).
+    static void reset();
 
     // Null when no program has that name.
     GLProgram* getGLProgram(const std::string& key);

@@ -2,29 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
-#include "engine/base/Clock.h"
-
-#include "engine/core/core.h"
-#include "engine/platform/GLView.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/LabelTTF.h"
-#include "engine/scene/scene.h"
 
 namespace eng {
 
 Renderer* Renderer::getInstance() {
     static Renderer* instance = new Renderer();
     return instance;
-}
-
-void Renderer::installDrawHook() {
-    Director::getInstance()->setDrawHook([](Scene* scene) { Renderer::getInstance()->renderScene(scene); });
 }
 
 void Renderer::setDefaultGLValues() {
@@ -71,56 +60,21 @@ void Renderer::contextMadeCurrent(unsigned context, unsigned shareGroup) {
     setDefaultGLValues();
 }
 
-void Renderer::renderScene(Scene* scene) {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (!view || !view->isOpenGLReady()) return;
-    view->makeCurrent();
-    drawScene(scene, view->getViewPortRect(), view->getDesignResolutionSize());
-    view->swapBuffers();
-}
-
-void Renderer::drawScene(Scene* scene, const Rect& vp, Size design) {
+void Renderer::beginFrame(const Rect& vp, Size design) {
     glViewport(static_cast<GLint>(vp.origin.x), static_cast<GLint>(vp.origin.y),
                static_cast<GLsizei>(vp.size.width), static_cast<GLsizei>(vp.size.height));
     setProjection(Mat4::orthographic(0, design.width, 0, design.height));
     glClear(GL_COLOR_BUFFER_BIT);
-    if (scene) scene->visit(this, AffineTransform::identity());
+}
+
+void Renderer::endFrame() {
     flush();
     finishStats();
-    if (displayStats_) drawStats();
 }
 
-void Renderer::setDisplayStats(bool display) {
-    displayStats_ = display;
-    if (!display && statsLabel_) {
-        statsLabel_->release();
-        statsLabel_ = nullptr;
-    }
-}
-
-void Renderer::drawStats() {
-    double now = Clock::get()->nowSeconds();
-    ++statsFrames_;
-    if (!statsLabel_) {
-        statsLabel_ = LabelTTF::create("", "", 20);
-        if (!statsLabel_) return;
-        statsLabel_->retain();
-        statsLabel_->setAnchorPoint(Vec2());
-        statsLabel_->setPosition(Vec2(4, 4));
-        statsSince_ = now;
-        statsFrames_ = 0;
-    }
-    // The text changes twice a second, not every frame: each change renders a texture.
-    if (now - statsSince_ >= 0.5 || statsLabel_->getString().empty()) {
-        double fps = now > statsSince_ ? statsFrames_ / (now - statsSince_) : 0;
-        char text[96];
-        std::snprintf(text, sizeof text, "draws %u  verts %u  %.1f fps", lastDrawCalls_, lastVertices_, fps);
-        statsLabel_->setString(text);
-        statsSince_ = now;
-        statsFrames_ = 0;
-    }
+void Renderer::drawUncounted(const std::function<void()>& draw) {
     unsigned calls = drawCalls_, verts = vertices_;
-    statsLabel_->visit(this, AffineTransform::identity());
+    draw();
     flush();
     drawCalls_ = calls, vertices_ = verts;
 }

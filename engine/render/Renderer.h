@@ -7,12 +7,14 @@
 // first, then draws with its own program (setUniformsForBuiltins gives it the projection) and
 // reports what it drew with addDrawCallStats().
 //
-// Per frame, renderScene() clears the surface, visits the scene and sends the last batch;
-// the counts of draw calls and vertices of the last finished frame are kept for statistics.
+// Per frame, beginFrame() clears the surface, the caller draws (the scene renderer visits the
+// scene: engine/scene/SceneRenderer.h) and endFrame() sends the last batch; the counts of draw
+// calls and vertices of the last finished frame are kept for statistics.
 // Game-loop thread only, with the GL context current.
 
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,9 +26,6 @@
 namespace eng {
 
 class GLProgram;
-class Scene;
-class GLView;
-class LabelTTF;
 
 class Renderer {
 public:
@@ -34,9 +33,6 @@ public:
     static constexpr int kMaxQuadsPerDraw = 16384;
 
     static Renderer* getInstance();
-
-    // Installs the renderer as the director's draw hook.
-    static void installDrawHook();
 
     // The GL state the engine draws with: no depth test, blending on, black clear colour; the
     // state cache is invalidated. Call when a context becomes current for the first time.
@@ -66,11 +62,12 @@ public:
     // A new process-wide id for a context or a share group; never 0.
     static unsigned newContextId();
 
-    // One frame onto the director's GL view: viewport and projection of the design area, clear,
-    // visit, flush, swap. Nothing when there is no view or it is not ready.
-    void renderScene(Scene* scene);
-    // The same without the swap, onto whatever framebuffer is bound, with the given viewport.
-    void drawScene(Scene* scene, const Rect& viewportPixels, Size designSize);
+    // A frame onto whatever framebuffer is bound: beginFrame sets the viewport and the projection
+    // of the design area and clears; endFrame sends the last batch and ends the statistics window.
+    void beginFrame(const Rect& viewportPixels, Size designSize);
+    void endFrame();
+    // Runs draw and sends what it added, without counting it in the statistics.
+    void drawUncounted(const std::function<void()>& draw);
 
     // Room for count quads in the current batch, to be filled by the caller before the next
     // call to the renderer. texture 0 draws untextured (a position-colour program).
@@ -112,8 +109,9 @@ public:
     void finishStats();
 
     // Shows the last frame's draw calls, vertices and frames per second in the lower-left
-    // corner (off by default). The counts shown do not include the display itself.
-    void setDisplayStats(bool display);
+    // corner (off by default; the scene renderer draws it). The counts shown do not include the
+    // display itself.
+    void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayStats() const { return displayStats_; }
 
     // For measurements: with false, batches are built and counted as usual but never sent to GL,
@@ -140,7 +138,6 @@ private:
     // Fills the bound vertex buffer with size bytes as the submission form says.
     void uploadVertices(const void* data, size_t size);
     void grow(size_t needed);
-    void drawStats();
 
     struct Target {
         GLint fbo;
@@ -168,9 +165,6 @@ private:
     bool submitToGL_ = true;
     bool desktopGL_ = false;
     bool displayStats_ = false;
-    LabelTTF* statsLabel_ = nullptr;  // retained while shown
-    double statsSince_ = 0;
-    unsigned statsFrames_ = 0;
     unsigned drawCalls_ = 0, vertices_ = 0;
     unsigned lastDrawCalls_ = 0, lastVertices_ = 0;
 };

@@ -14,7 +14,7 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
-void TextureCache::destroyInstance() {
+void TextureCache::reset() {
     delete instance;
     instance = nullptr;
 }

@@ -17,7 +17,9 @@ namespace eng {
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    static void destroyInstance();
+    // Destroys the cache and drops what it holds (tests, shutdown); the next getInstance() makes
+    // an empty one.
+    static void reset();
 
     // The texture of an image file, loaded on first use through the search paths. Null (logged)
     // when the file is missing or cannot be decoded.

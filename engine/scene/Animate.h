@@ -4,7 +4,7 @@
 // the frame it showed when the action started. Runs on sprites only (on other nodes it does
 // nothing).
 
-#include "engine/actions/actions.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Animation.h"
 
 namespace eng {

@@ -52,7 +52,7 @@ AnimationCache* AnimationCache::getInstance() {
     return animationCache;
 }
 
-void AnimationCache::destroyInstance() {
+void AnimationCache::reset() {
     delete animationCache;
     animationCache = nullptr;
 }

@@ -52,7 +52,9 @@ private:
 class AnimationCache {
 public:
     static AnimationCache* getInstance();
-    static void destroyInstance();
+    // Destroys the cache and drops what it holds (tests, shutdown); the next getInstance() makes
+    // an empty one.
+    static void reset();
 
     void addAnimation(Animation* animation, const std::string& name);
     // Null when absent.

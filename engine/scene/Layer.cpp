@@ -1,22 +1,22 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
+#include "engine/input/GLView.h"
 
 namespace eng {
 
 namespace {
 TouchDispatcher* touches() {
-    return Director::getInstance()->getTouchDispatcher();
+    return TouchDispatcher::getInstance();
 }
 KeyDispatcher* keys() {
-    return Director::getInstance()->getKeyDispatcher();
+    return KeyDispatcher::getInstance();
 }
 }  // namespace
 
 bool Layer::init() {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(GLView::getCurrentDesignSize());
     return true;
 }
 

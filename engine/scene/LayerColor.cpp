@@ -1,13 +1,14 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/core/core.h"
+#include "engine/input/GLView.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    Size win = Director::getInstance()->getWinSize();
+    Size win = GLView::getCurrentDesignSize();
     return create(color, win.width, win.height);
 }
 
@@ -21,7 +22,7 @@ bool LayerColor::init() {
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-    Size win = Director::getInstance()->getWinSize();
+    Size win = GLView::getCurrentDesignSize();
     return initWithColor(color, win.width, win.height);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/core.h"
+#include "engine/input/GLView.h"
 #include "engine/input/input.h"
 
 namespace eng {
@@ -32,7 +33,7 @@ bool Menu::initWithItems(std::initializer_list<MenuItem*> items) {
     setSwallowsTouches(true);
     setTouchEnabled(true);
     enabled_ = true;
-    Size win = Director::getInstance()->getWinSize();
+    Size win = GLView::getCurrentDesignSize();
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(win);

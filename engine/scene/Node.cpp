@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/GLView.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/ActionManager.h"
 
 namespace eng {
 
@@ -21,9 +21,7 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 }
 }  // namespace
 
-Node::Node()
-    : scheduler_(Director::getInstance()->getScheduler()),
-      actionManager_(Director::getInstance()->getActionManager()) {}
+Node::Node() : scheduler_(Scheduler::getInstance()), actionManager_(ActionManager::getInstance()) {}
 
 Node* Node::create() {
     return createWith(new Node(), [&](Node* n) { return n->init(); });
@@ -262,10 +260,10 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const {
     return convertToWorldSpace(p + getAnchorPointInPoints());
 }
 Vec2 Node::convertToViewSpace(const Vec2& p) const {
-    return Director::getInstance()->convertToUI(convertToWorldSpace(p));
+    return GLView::convertGLToView(convertToWorldSpace(p));
 }
 Vec2 Node::convertViewToNodeSpace(const Vec2& p) const {
-    return convertToNodeSpace(Director::getInstance()->convertToGL(p));
+    return convertToNodeSpace(GLView::convertViewToGL(p));
 }
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return convertToNodeSpace(touch->getLocation());

@@ -1,13 +1,13 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/input/GLView.h"
 
 namespace eng {
 
 bool Scene::init() {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(GLView::getCurrentDesignSize());
     return true;
 }
 

@@ -87,7 +87,7 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return instance;
 }
 
-void SpriteFrameCache::destroyInstance() {
+void SpriteFrameCache::reset() {
     delete instance;
     instance = nullptr;
 }

@@ -24,7 +24,9 @@ namespace eng {
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
-    static void destroyInstance();
+    // Destroys the cache and drops what it holds (tests, shutdown); the next getInstance() makes
+    // an empty one.
+    static void reset();
 
     // Loads every frame of the sheet; the texture is the metadata's "textureFileName" beside the
     // plist, or the plist's name with ".png". A sheet already loaded is not read again. False

@@ -1,11 +1,16 @@
 #pragma once
-// The scene graph's core: Node (Node.h), Scene (Scene.h), Layer (Layer.h). Sprites, labels, menus,
-// particles and canvases are declared by the renderer's headers beside these.
+// The scene graph's core: Node (Node.h), Scene (Scene.h), Layer (Layer.h); what runs on nodes: the
+// actions' base classes (Action.h; the concrete actions are engine/actions/) and the ActionManager
+// (ActionManager.h); and the scene renderer, renderScene/drawScene (SceneRenderer.h). Sprites,
+// labels, menus, particles and canvases are declared by the headers beside these.
 // eng::Renderer is only declared here; engine/render/ defines it.
 
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
 
 // The drawn nodes:
 //   Sprite, SpriteFrame, SpriteFrameCache, SpriteBatchNode    pictures and sprite sheets

@@ -7,10 +7,10 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
+#include "engine/director/Director.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -33,11 +33,10 @@ void throwAssert(const char* expression, const char*, const char*, const char*, 
 }
 
 void resetEngine() {
-    auto* director = eng::Director::getInstance();
-    director->reset();
-    eng::NotificationCenter::getInstance()->reset();
-    eng::UserDefault::getInstance()->reset();
-    eng::FileUtils::getInstance()->reset();
+    eng::Director::reset();
+    eng::NotificationCenter::reset();
+    eng::UserDefault::reset();
+    eng::FileUtils::reset();
     eng::AutoreleasePool::getInstance()->drain();
 }
 

@@ -19,7 +19,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
-#include "engine/platform/GLView.h"
+#include "engine/input/GLView.h"
 #include "support/TempDir.h"
 
 namespace eng {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 
@@ -24,7 +24,7 @@ eng::OffscreenGLView* sharedView() {
 
 void dropCaches() {
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    eng::AnimationCache::destroyInstance();
+    eng::AnimationCache::reset();
     eng::TextureCache::getInstance()->removeAllTextures();
     eng::BMFontConfiguration::purgeCachedData();
     eng::AutoreleasePool::getInstance()->drain();
@@ -39,7 +39,7 @@ void GLTest::SetUp() {
     v->makeCurrent();
     v->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
     director()->setOpenGLView(v);
-    eng::Renderer::installDrawHook();
+    eng::Director::getInstance()->installRendererDrawHook();
     eng::Renderer::getInstance()->setDefaultGLValues();
     eng::FileUtils::getInstance()->addSearchPath(writableDir().path(), true);
 }

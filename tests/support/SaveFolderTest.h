@@ -15,12 +15,12 @@ protected:
     void SetUp() override {
         folder_ = dir_.path();
         oak::setSaveFolderSource(this);
-        eng::FileUtils::getInstance()->reset();
+        eng::FileUtils::reset();
         eng::FileUtils::getInstance()->setSearchPaths({dir_.path()});
     }
     void TearDown() override {
         oak::setSaveFolderSource(nullptr);
-        eng::FileUtils::getInstance()->reset();
+        eng::FileUtils::reset();
     }
     const std::string& getGameSaveFolder() const override { return folder_; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "engine/scene/RenderTexture.h"
@@ -33,7 +34,7 @@ bool renderClip(const RenderOptions& opt, std::string* error) {
     eng::Clock::set(&clock);
     struct Restore {
         ~Restore() {
-            eng::Director::getInstance()->reset();
+            eng::Director::reset();
             eng::AutoreleasePool::getInstance()->drain();
             eng::Clock::set(nullptr);
         }

@@ -13,6 +13,7 @@
 #include "app/HelloWorld.h"
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/media/RecordingAudioBackend.h"
 #include "game/GameConfig.h"
@@ -37,7 +38,7 @@ inline void resetSingletons() {
     WindowManager::reset();
     DialogManager::reset();
     VisibleRect::reset();
-    AudioManager::destroyInstance();
+    AudioManager::reset();
     // The shell's suites run without the home screen (it would take every touch); the screens'
     // suites open the real one.
     HelloWorld::setHomeViewOpener([]() -> CustomerLayer* { return nullptr; });
@@ -58,7 +59,7 @@ protected:
     void TearDown() override {
         GLTest::TearDown();
         resetSingletons();
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::RecordingAudioBackend>());
     }
 

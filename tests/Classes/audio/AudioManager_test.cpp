@@ -18,7 +18,7 @@ protected:
         audio()->setPathResolver([](const std::string& f) { return f; });
     }
     void TearDown() override {
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         audio()->setBackend(std::make_unique<eng::RecordingAudioBackend>());
         EngineTest::TearDown();
     }
@@ -28,8 +28,8 @@ protected:
 
     // Forgets the manager and the settings held in memory, as a restart of the game would.
     static AudioManager* restart() {
-        AudioManager::destroyInstance();
-        settings()->reset();
+        AudioManager::reset();
+        eng::UserDefault::reset();
         return AudioManager::getInstance();
     }
 
@@ -51,7 +51,7 @@ TEST_F(AudioManagerTest, FreshInstallStartsWithBothSwitchesOnAndWritesThem) {
     EXPECT_FLOAT_EQ(backend_->musicVolume(), 0.4f);
     EXPECT_FLOAT_EQ(backend_->effectsVolume(), 0.8f);
 
-    settings()->reset();  // read back what reached the file
+    eng::UserDefault::reset();  // read back what reached the file
     EXPECT_EQ(settings()->getStringForKey("Music"), "1");
     EXPECT_EQ(settings()->getStringForKey("SoundEffectFX"), "1");
 }
@@ -77,7 +77,7 @@ TEST_F(AudioManagerTest, StoredValuesOtherThanOneReadAsOff) {
         bool on;
     } cases[] = {{"1", true}, {"", true}, {"0", false}, {"yes", false}, {"true", false}, {" 1", false}};
     for (const Case& c : cases) {
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         settings()->setStringForKey("Music", c.stored);
         settings()->setStringForKey("SoundEffectFX", c.stored);
         AudioManager* manager = AudioManager::getInstance();

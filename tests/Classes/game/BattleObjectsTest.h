@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         VisibleRect::reset();
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::RecordingAudioBackend>());
         GameConfig::reset();
         ASSERT_EQ(GameConfig::getInstance()->loadConfig(), 1);
@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         effects_.clear();
         GLTest::TearDown();
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         GameConfig::reset();
         VisibleRect::reset();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "gesture/SampleGestures.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "MovieClipFixtures.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"

@@ -45,7 +45,7 @@ protected:
         posts_->release();
         drain();
         setPlatform(nullptr);
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         EngineTest::TearDown();
     }
 

@@ -23,7 +23,7 @@ protected:
         java_.takeCalls();
     }
     void TearDown() override {
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         EngineTest::TearDown();
     }
     RecordingJavaSide& java() { return java_; }

@@ -205,7 +205,7 @@ protected:
         JNIEnv* env = gftest::jniEnv();
         if (platform_) env->DeleteGlobalRef(platform_);
         if (store_) env->DeleteGlobalRef(store_);
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         EngineTest::TearDown();
     }
 

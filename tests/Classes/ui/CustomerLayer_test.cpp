@@ -1,6 +1,7 @@
 #include "ui/CustomerLayer.h"
 
 #include "engine/actions/actions.h"
+#include "engine/director/director.h"
 #include "engine/input/input.h"
 #include "tests/Classes/ui/UiTest.h"
 #include "ui/DialogLayer.h"

@@ -4,6 +4,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/scene/scene.h"
 #include "i18n/I18nManager.h"
 #include "support/EngineTest.h"

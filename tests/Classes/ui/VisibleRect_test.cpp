@@ -1,6 +1,7 @@
 #include "ui/VisibleRect.h"
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "tests/Classes/ui/UiTest.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scenefile/scenefile.h"
 #include "support/GLTest.h"

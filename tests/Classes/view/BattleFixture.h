@@ -18,6 +18,7 @@
 #include "app/HelloWorld.h"
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/media/AudioEngine.h"
 #include "engine/media/RecordingAudioBackend.h"
 #include "engine/render/render.h"
@@ -116,7 +117,7 @@ protected:
         eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader("OverView");
         GLTest::TearDown();
         resetSingletons();
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::RecordingAudioBackend>());
     }
 
@@ -129,7 +130,7 @@ protected:
         WindowManager::reset();
         DialogManager::reset();
         VisibleRect::reset();
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         HelloWorld::setHomeViewOpener({});
         GameApplication::setLaunchView(nullptr);
     }
@@ -144,7 +145,7 @@ protected:
     }
 
     // Frames are drawn again, through the renderer.
-    void drawFrames() { eng::Renderer::installDrawHook(); }
+    void drawFrames() { eng::Director::getInstance()->installRendererDrawHook(); }
 
     // Applies a test configuration.
     void useConfig(const std::string& text) {

@@ -57,10 +57,10 @@ protected:
         png_ = pngBytes();
     }
     void TearDown() override {
-        eng::HttpClient::destroyInstance();
+        eng::HttpClient::reset();
         WindowManager::reset();
         record_->release();
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         VisibleRect::reset();
         GLTest::TearDown();
     }

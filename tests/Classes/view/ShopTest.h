@@ -63,7 +63,7 @@ protected:
         VisibleRect::reset();
         PlayerInfo::reset();
         GameData::reset();
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         auto backend = std::make_unique<eng::RecordingAudioBackend>();
         audio_ = backend.get();
         eng::AudioEngine::getInstance()->setBackend(std::move(backend));
@@ -85,10 +85,10 @@ protected:
         for (const char* name : {"ShopView", "BuyItemView", "GameLayer"})
             eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader(name);
         GLTest::TearDown();
-        AudioManager::destroyInstance();
+        AudioManager::reset();
         GameData::reset();
         PlayerInfo::reset();
-        ZEBManager::getInstance()->reset();
+        ZEBManager::reset();
         VisibleRect::reset();
         java_.reset();
         eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::RecordingAudioBackend>());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopTest.h"
+#include "engine/director/director.h"
 #include "i18n/I18nManager.h"
 #include "services/ZEBConfig.h"
 
@@ -143,7 +144,7 @@ TEST_F(ShopViewTest, PacksMissingFromTheProductListAreHiddenAndTakeNoTaps) {
     EXPECT_EQ(takeCalls(), Strings{buyGold(IAP_PRODUCT_SKUs[0])});
 
     // No product list at all.
-    ZEBManager::getInstance()->reset();
+    ZEBManager::reset();
     ASSERT_EQ(ZEBManager::getInstance()->getProductInfoList(), nullptr);
     shop->refreshView();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(shop->getPackNode(i)->isVisible());

@@ -63,7 +63,7 @@ TEST_F(FileUtilsTest, ReadsTextAndBinaryWholeAndWritesAtomically) {
 
 TEST_F(FileUtilsTest, ResetRestoresTheStartUpState) {
     fu()->addSearchPath("ccbi/");
-    fu()->reset();
+    eng::FileUtils::reset();
     EXPECT_TRUE(fu()->getSearchPaths().empty());
     EXPECT_EQ(fu()->getResourceRoot(), "");
     EXPECT_EQ(fu()->getWritablePath().back(), '/');

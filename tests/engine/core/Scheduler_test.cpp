@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/scene/scene.h"
 #include "support/EngineTest.h"
 

@@ -26,7 +26,7 @@ TEST_F(UserDefaultTest, TypedValuesSurviveAReload) {
     store()->setFloatForKey("volume", 0.25f);
     ASSERT_TRUE(store()->flush());
 
-    store()->reset();  // as a new process would
+    eng::UserDefault::reset();  // as a new process would
     EXPECT_EQ(store()->getStringForKey("Music", "1"), "0");
     EXPECT_EQ(store()->getIntegerForKey("Kestrova_Language", 0), 3);
     EXPECT_TRUE(store()->getBoolForKey("tutorial", false));
@@ -60,7 +60,7 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyIsLoggedAndKeptUntilTheNextSave) 
     for (const std::string& text : {damaged, std::string("[1, 2]"), deep, huge, std::string("")}) {
         SCOPED_TRACE(text);
         write(file(), text);
-        store()->reset();
+        eng::UserDefault::reset();
         EXPECT_EQ(store()->getStringForKey("Music", "1"), "1");
         EXPECT_TRUE(logContains("USERDEFAULT: " + file() + " is damaged"));
         EXPECT_TRUE(store()->flush());  // nothing changed: nothing written
@@ -69,11 +69,11 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyIsLoggedAndKeptUntilTheNextSave) 
     store()->setStringForKey("Music", "0");
     ASSERT_TRUE(store()->flush());
     EXPECT_EQ(read(file() + ".damaged"), "");  // the last damaged content, kept aside
-    store()->reset();
+    eng::UserDefault::reset();
     EXPECT_EQ(store()->getStringForKey("Music", "1"), "0");
 
     write(file(), damaged);
-    store()->reset();
+    eng::UserDefault::reset();
     store()->setIntegerForKey("Kestrova_Language", 2);
     ASSERT_TRUE(store()->flush());
     EXPECT_EQ(read(file() + ".damaged"), damaged);

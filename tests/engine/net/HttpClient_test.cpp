@@ -5,6 +5,7 @@
 
 #include "engine/base/base.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/net/http_client.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -43,7 +44,7 @@ public:
 class HttpClientTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        HttpClient::destroyInstance();
+        HttpClient::reset();
         eng::AutoreleasePool::getInstance()->drain();
     }
 
@@ -171,7 +172,7 @@ TEST_F(HttpClientTest, ShutdownWithRequestsInFlightReleasesThemUnanswered) {
     unsigned held = slow->getReferenceCount();
     // Let the quick answer reach the main-thread queue without running a frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    HttpClient::destroyInstance();
+    HttpClient::reset();
     EXPECT_EQ(slow->getReferenceCount(), held - 1);
     // The queued answer of the quick request is dropped, not delivered to a client that is gone.
     eng::Director::getInstance()->mainLoop();
@@ -185,7 +186,7 @@ TEST_F(HttpClientTest, AnswerDroppedByADirectorResetStillReleasesItsTarget) {
     unsigned held = receiver->getReferenceCount();
     // Wait until the answer sits in the main-thread queue, then drop the queue.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    eng::Director::getInstance()->reset();
+    eng::Director::reset();
     EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
     EXPECT_EQ(receiver->getReferenceCount(), held - 1);
     EXPECT_EQ(receiver->calls, 0);

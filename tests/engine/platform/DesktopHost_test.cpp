@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene.h"

@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
+#include "engine/core/Application.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/input/input.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/SdlGLView.h"
 #include "support/EngineTest.h"
 

@@ -1,6 +1,7 @@
 #include <EGL/egl.h>
 
 #include "engine/core/core.h"
+#include "engine/director/director.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -75,7 +76,7 @@ TEST_F(RendererTest, StandardProgramsAreRegisteredUnderTheirNames) {
 }
 
 TEST_F(RendererTest, StandardProgramsAskedForWithoutAContextAreBuiltOnceThereIsOne) {
-    eng::GLProgramCache::destroyInstance();
+    eng::GLProgramCache::reset();
     EGLDisplay display = eglGetCurrentDisplay();
     ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT));
     EXPECT_EQ(eng::GLProgramCache::getInstance()->getGLProgram("ShaderPositionTextureColor"), nullptr);

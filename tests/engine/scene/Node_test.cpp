@@ -154,7 +154,7 @@ TEST_F(NodeTest, BaseExitAloneSuspendsTheSubtreeButKeepsTheTouchRegistration) {
     advanceFrames(30);
     EXPECT_EQ(updates, 6);
     EXPECT_FLOAT_EQ(monster->getPositionY(), -6);
-    EXPECT_TRUE(director()->getTouchDispatcher()->isRegistered(battle));
+    EXPECT_TRUE(eng::TouchDispatcher::getInstance()->isRegistered(battle));
     EXPECT_FALSE(monster->isRunning());
 
     battle->Node::onEnter();  // resume
@@ -169,7 +169,7 @@ TEST_F(NodeTest, RemovingASuspendedLayerWithCleanupDropsItsRegistration) {
     scene()->addChild(layer);
     layer->Node::onExit();
     layer->removeFromParent();
-    EXPECT_FALSE(director()->getTouchDispatcher()->isRegistered(layer));
+    EXPECT_FALSE(eng::TouchDispatcher::getInstance()->isRegistered(layer));
 }
 
 TEST_F(NodeTest, DisplayedOpacityCascadesWhenTheParentAsksForIt) {

@@ -1,7 +1,9 @@
 #pragma once
 // The seam between the engine and a window system: a surface of some pixel size onto which the
-// design area is mapped by a resolution policy. Back ends (the SDL window, the offscreen view)
-// implement the pure virtual functions; the maths lives here.
+// design area is mapped by a resolution policy, and the source of touches and keys. Back ends (the
+// SDL window, the offscreen view, in platform) implement the pure virtual functions; the maths
+// lives here. The view in use (Director::setOpenGLView) gives the design area that win sizes and
+// touch locations are measured in.
 //
 // Coordinates: "frame" = pixels of the surface, origin top left, y down. "View" = design units,
 // origin top left, y down. "GL" = design units, origin bottom left, y up.
@@ -43,6 +45,16 @@ class GLView : public Ref {
 public:
     ~GLView() override = default;
 
+    // ---- The view in use: the one the director draws on (kept retained; null while none is set).
+    static GLView* getCurrent();
+    static void setCurrent(GLView* view);
+    // Its design size, 720 x 1280 while none is set: the win size.
+    static Size getCurrentDesignSize();
+    // View design coordinates (origin top left, y down) to GL design coordinates and back, in the
+    // design area of the view in use.
+    static Vec2 convertViewToGL(Vec2 viewPoint);
+    static Vec2 convertGLToView(Vec2 glPoint);
+
     // ---- Back end
     virtual bool isOpenGLReady() = 0;
     virtual void makeCurrent() = 0;
@@ -83,7 +95,7 @@ public:
     // A rectangle in GL design coordinates to surface pixels from the bottom left (for scissors).
     Rect convertDesignToViewportPixels(const Rect& design) const;
 
-    // ---- Input, in surface pixels; forwarded to the director's touch and key dispatchers.
+    // ---- Input, in surface pixels; forwarded to the touch and key dispatchers.
     void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);

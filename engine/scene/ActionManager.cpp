@@ -1,12 +1,17 @@
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Assert.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
+
+ActionManager* ActionManager::getInstance() {
+    static ActionManager* instance = new ActionManager();  // lives for the whole process
+    return instance;
+}
 
 ActionManager::~ActionManager() {
     removeAllActions();

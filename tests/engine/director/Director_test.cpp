@@ -2,6 +2,8 @@
 
 #include "engine/actions/actions.h"
 #include "engine/core/core.h"
+#include "engine/director/director.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "support/EngineTest.h"
 
@@ -145,12 +147,28 @@ TEST_F(DirectorTest, ResetEndsTheSceneAndDropsRegistrations) {
     layer->retain();
     scene()->addChild(layer);
     EXPECT_TRUE(director()->getTouchDispatcher()->isRegistered(layer));
-    director()->reset();
+    eng::Director::reset();
     EXPECT_EQ(director()->getRunningScene(), nullptr);
     EXPECT_FALSE(layer->isRunning());
     EXPECT_FALSE(director()->getTouchDispatcher()->isRegistered(layer));
     EXPECT_EQ(layer->getReferenceCount(), 1u);
     layer->release();
+}
+
+TEST_F(DirectorTest, LoopPartsAreTheirModulesOwnObjectsAndStayAcrossAReset) {
+    auto* view = gftest::StubGLView::create(720, 1280);
+    view->setDesignResolutionSize(640, 960, eng::ResolutionPolicy::SHOW_ALL);
+    director()->setOpenGLView(view);
+    EXPECT_EQ(eng::GLView::getCurrent(), view);
+    EXPECT_EQ(eng::GLView::getCurrentDesignSize(), Size(640, 960));
+    EXPECT_EQ(eng::GLView::convertViewToGL({10, 60}), Vec2(10, 900));
+    eng::Director::reset();
+    EXPECT_EQ(eng::GLView::getCurrent(), nullptr);
+    EXPECT_EQ(eng::GLView::getCurrentDesignSize(), Size(720, 1280));
+    EXPECT_EQ(director()->getScheduler(), eng::Scheduler::getInstance());
+    EXPECT_EQ(director()->getActionManager(), eng::ActionManager::getInstance());
+    EXPECT_EQ(director()->getTouchDispatcher(), eng::TouchDispatcher::getInstance());
+    EXPECT_EQ(director()->getKeyDispatcher(), eng::KeyDispatcher::getInstance());
 }
 
 TEST_F(DirectorTest, EndStopsTheLoopEndsTheSceneAndReleasesTheView) {

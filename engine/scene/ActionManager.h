@@ -19,6 +19,10 @@ class Node;
 
 class ActionManager {
 public:
+    // The loop's action manager, which the director steps after the scheduler
+    // (Director::getActionManager returns it).
+    static ActionManager* getInstance();
+
     ActionManager() = default;
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
-// The director runs the game loop: it owns the scheduler, the action manager and the input
-// dispatchers, holds the running scene and the GL view, and steps one frame per mainLoop():
+// The director runs the game loop: it steps the scheduler (core) and the action manager (scene),
+// hands out them and the input dispatchers (input), holds the running scene, sets the view in
+// use (GLView::setCurrent) and steps one frame per mainLoop():
 //   clock -> scheduler (updates, timers, queued main-thread functions) -> actions
 //         -> draw hook -> autorelease pool drain
 // While paused, game time, scheduled updates, timers and actions stop; queued main-thread
@@ -27,12 +28,13 @@ public:
 
     // Ends the running scene (exit and cleanup), drops the view, the draw hook and every
     // registration, and restores the start-up state. The scheduler, action manager and dispatchers
-    // stay the same objects. Tests call it between cases.
-    void reset();
+    // stay the same objects (their own getInstance()). Tests call it between cases.
+    static void reset();
 
     // ---- View and sizes
+    // The view in use (GLView::getCurrent).
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return view_.get(); }
+    GLView* getOpenGLView() const;
     // The design size: 720 x 1280 unless the view was given another.
     Size getWinSize() const;
     // The part of the design area that shows, in GL design coordinates.
@@ -79,16 +81,20 @@ public:
     double getGameTime() const { return gameTime_; }
     unsigned getTotalFrames() const { return totalFrames_; }
 
-    // Draws the running scene and presents it (the hook swaps the view's buffers); installed by
-    // the renderer. Called every frame that has a scene, paused or not.
+    // Draws the running scene and presents it (the hook swaps the view's buffers). Called every
+    // frame that has a scene, paused or not.
     void setDrawHook(std::function<void(Scene*)> hook) { drawHook_ = std::move(hook); }
+    // Installs the renderer's frame as the draw hook: renderScene onto the view in use.
+    void installRendererDrawHook();
 
+    // The loop's parts, each its module's own process-wide object.
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_; }
     KeyDispatcher* getKeyDispatcher() const { return keyDispatcher_; }
 
 private:
+    void resetState();
     Director();
     ~Director() = delete;  // lives for the whole process
     void computeDeltaTime();
@@ -98,7 +104,6 @@ private:
     ActionManager* actionManager_;
     TouchDispatcher* touchDispatcher_;
     KeyDispatcher* keyDispatcher_;
-    RefPtr<GLView> view_;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     std::function<void(Scene*)> drawHook_;

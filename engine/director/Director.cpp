@@ -1,20 +1,17 @@
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Clock.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/GLView.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
 
 namespace eng {
-
-namespace {
-constexpr Size kDefaultDesignSize{720, 1280};
-}
 
 Director* Director::getInstance() {
     static Director* director = new Director();
@@ -22,23 +19,27 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(new Scheduler()),
-      actionManager_(new ActionManager()),
-      touchDispatcher_(new TouchDispatcher()),
-      keyDispatcher_(new KeyDispatcher()) {}
+    : scheduler_(Scheduler::getInstance()),
+      actionManager_(ActionManager::getInstance()),
+      touchDispatcher_(TouchDispatcher::getInstance()),
+      keyDispatcher_(KeyDispatcher::getInstance()) {}
 
 void Director::reset() {
+    getInstance()->resetState();
+}
+
+void Director::resetState() {
     nextScene_ = nullptr;
     if (runningScene_) {
         if (runningScene_->isRunning()) runningScene_->onExit();
         runningScene_->cleanup();
         runningScene_ = nullptr;
     }
-    scheduler_->reset();
+    Scheduler::reset();
     actionManager_->removeAllActions();
-    touchDispatcher_->reset();
+    TouchDispatcher::reset();
     keyDispatcher_->removeAllDelegates();
-    view_ = nullptr;
+    GLView::setCurrent(nullptr);
     drawHook_ = nullptr;
     animationInterval_ = 1.0 / 60;
     fixedDelta_ = 0;
@@ -55,24 +56,33 @@ void Director::reset() {
 // ---- View and sizes
 
 void Director::setOpenGLView(GLView* view) {
-    view_ = view;
+    GLView::setCurrent(view);
+}
+GLView* Director::getOpenGLView() const {
+    return GLView::getCurrent();
 }
 
 Size Director::getWinSize() const {
-    return view_ ? view_->getDesignResolutionSize() : kDefaultDesignSize;
+    return GLView::getCurrentDesignSize();
 }
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getVisibleSize() : getWinSize();
+    GLView* view = GLView::getCurrent();
+    return view ? view->getVisibleSize() : getWinSize();
 }
 Vec2 Director::getVisibleOrigin() const {
-    return view_ ? view_->getVisibleOrigin() : Vec2{};
+    GLView* view = GLView::getCurrent();
+    return view ? view->getVisibleOrigin() : Vec2{};
 }
 
 Vec2 Director::convertToGL(Vec2 p) const {
-    return {p.x, getWinSize().height - p.y};
+    return GLView::convertViewToGL(p);
 }
 Vec2 Director::convertToUI(Vec2 p) const {
-    return {p.x, getWinSize().height - p.y};
+    return GLView::convertGLToView(p);
+}
+
+void Director::installRendererDrawHook() {
+    setDrawHook([](Scene* scene) { renderScene(scene, GLView::getCurrent()); });
 }
 
 // ---- Scenes
@@ -163,11 +173,11 @@ void Director::end() {
         runningScene_->cleanup();
         runningScene_ = nullptr;
     }
-    touchDispatcher_->reset();
+    TouchDispatcher::reset();
     keyDispatcher_->removeAllDelegates();
-    if (view_) {
-        view_->end();
-        view_ = nullptr;
+    if (GLView* view = GLView::getCurrent()) {
+        view->end();
+        GLView::setCurrent(nullptr);
     }
     AutoreleasePool::getInstance()->drain();
 }

@@ -1,13 +1,40 @@
-#include "engine/platform/GLView.h"
+#include "engine/input/GLView.h"
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
+#include "engine/core/Application.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/Application.h"
 
 namespace eng {
+
+namespace {
+constexpr Size kDefaultDesignSize{720, 1280};
+GLView* currentView = nullptr;  // retained
+}  // namespace
+
+GLView* GLView::getCurrent() {
+    return currentView;
+}
+
+void GLView::setCurrent(GLView* view) {
+    if (view == currentView) return;
+    if (view) view->retain();
+    GLView* old = currentView;
+    currentView = view;
+    if (old) old->release();
+}
+
+Size GLView::getCurrentDesignSize() {
+    return currentView ? currentView->getDesignResolutionSize() : kDefaultDesignSize;
+}
+
+Vec2 GLView::convertViewToGL(Vec2 p) {
+    return {p.x, getCurrentDesignSize().height - p.y};
+}
+Vec2 GLView::convertGLToView(Vec2 p) {
+    return {p.x, getCurrentDesignSize().height - p.y};
+}
 
 void GLView::setFrameSize(float width, float height) {
     frameSize_ = {width, height};
@@ -81,38 +108,38 @@ void forEachTouch(int count, const intptr_t ids[], const float xs[], const float
 }  // namespace
 
 void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-    auto* d = Director::getInstance()->getTouchDispatcher();
+    auto* d = TouchDispatcher::getInstance();
     forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_BEGIN, id, x, y)) d->touchBegan(id, convertFrameToView({x, y}));
     });
 }
 
 void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-    auto* d = Director::getInstance()->getTouchDispatcher();
+    auto* d = TouchDispatcher::getInstance();
     forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_MOVE, id, x, y)) d->touchMoved(id, convertFrameToView({x, y}));
     });
 }
 
 void GLView::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-    auto* d = Director::getInstance()->getTouchDispatcher();
+    auto* d = TouchDispatcher::getInstance();
     forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_END, id, x, y)) d->touchEnded(id, convertFrameToView({x, y}));
     });
 }
 
 void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-    auto* d = Director::getInstance()->getTouchDispatcher();
+    auto* d = TouchDispatcher::getInstance();
     forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_CANCEL, id, x, y)) d->touchCancelled(id, convertFrameToView({x, y}));
     });
 }
 
 void GLView::handleBackKey() {
-    if (passes(ViewInputEvent::KEY_BACK)) Director::getInstance()->getKeyDispatcher()->dispatchBackClicked();
+    if (passes(ViewInputEvent::KEY_BACK)) KeyDispatcher::getInstance()->dispatchBackClicked();
 }
 void GLView::handleMenuKey() {
-    if (passes(ViewInputEvent::KEY_MENU)) Director::getInstance()->getKeyDispatcher()->dispatchMenuClicked();
+    if (passes(ViewInputEvent::KEY_MENU)) KeyDispatcher::getInstance()->dispatchMenuClicked();
 }
 void GLView::handleEnterBackground() {
     if (passes(ViewInputEvent::BACKGROUND)) Application::notifyEnterBackground();
