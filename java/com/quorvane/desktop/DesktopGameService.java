@@ -40,13 +40,7 @@ final class DesktopGameService {
     /** Code 311: logged in at once; the game hears it through the queue. */
     void login() {
         loggedIn = true;
-        // A class, not a lambda: this runs at start, where the process's first lambda costs about 5 ms.
-        QuorvaneJniHelper.runOnGameThread(new Runnable() {
-            @Override
-            public void run() {
-                QuorvaneJniHelper.naviteNotifyEvent("GOOGLE_PLAY_SERVER_LOGIN_SUCC");
-            }
-        });
+        QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.naviteNotifyEvent("GOOGLE_PLAY_SERVER_LOGIN_SUCC"));
     }
 
     /** Code 302: "id:score"; the identifier ends at the last ":". Keeps the best score. */

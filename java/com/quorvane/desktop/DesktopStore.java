@@ -13,8 +13,6 @@ import java.util.Base64;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.function.LongSupplier;
-import java.util.concurrent.Callable;
 import java.util.concurrent.ExecutionException;
 import java.util.concurrent.Future;
 import java.util.concurrent.FutureTask;
@@ -44,16 +42,7 @@ final class DesktopStore {
     private boolean approvePurchases = true;
     private long orderCounter;
     /** Where order times come from: the wall clock, or a session's frame clock so that a replay repeats them. */
-    static volatile LongSupplier clock = new WallClock();
-
-    // The store's start-up code (the wall clock, init, loadProducts) uses classes, not lambdas:
-    // the process's first lambda costs about 5 ms of bootstrapping, before the first frame.
-    private static final class WallClock implements LongSupplier {
-        @Override
-        public long getAsLong() {
-            return System.currentTimeMillis();
-        }
-    }
+    static volatile java.util.function.LongSupplier clock = System::currentTimeMillis;
     /**
      * With glyphfall.storeRedeliver=true the store behaves as stores do with purchases the game
      * never acknowledged: it keeps every signed report ("store_reports.log") and delivers them all
@@ -78,13 +67,10 @@ final class DesktopStore {
 
     /** Code 0: the store opens; the signing key is loaded (see opening). */
     void init(String setting) {
-        FutureTask<Boolean> task = new FutureTask<>(new Callable<Boolean>() {
-            @Override
-            public Boolean call() {
-                boolean ok = loadKey();
-                if (!ok) System.err.println("PLATFORM: store: no signing key, purchases are refused");
-                return ok;
-            }
+        FutureTask<Boolean> task = new FutureTask<>(() -> {
+            boolean ok = loadKey();
+            if (!ok) System.err.println("PLATFORM: store: no signing key, purchases are refused");
+            return ok;
         });
         opening = task;
         Thread loader = new Thread(task, "desktop-store-key");
@@ -138,12 +124,7 @@ final class DesktopStore {
             answer.append(id).append(':').append(price);
         }
         String text = answer.toString();
-        QuorvaneJniHelper.runOnGameThread(new Runnable() {
-            @Override
-            public void run() {
-                QuorvaneJniHelper.nativeGetProductPriceSucc(text);
-            }
-        });
+        QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeGetProductPriceSucc(text));
     }
 
     /** Code 3: a purchase of one product, reported through nativeCallBuyGold. */
