@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libsfml-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libcurl4-openssl-dev libssl-dev openssl libzip-dev zlib1g-dev libjsoncpp-dev libpugixml-dev libfontconfig-dev
   libcli11-dev

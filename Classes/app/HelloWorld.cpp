@@ -3,6 +3,7 @@
 #include "app/GameView.h"
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/scene.h"
 #include "game/AchievementConfig.h"
 #include "game/Battle.h"
@@ -23,6 +24,8 @@ HelloWorld::HomeViewOpener& homeViewOpener() {
     static HelloWorld::HomeViewOpener opener;
     return opener;
 }
+
+constexpr const char* kBackground = "ui/bg1.jpg";
 
 const char* const kSpriteSheets[] = {
     "ui/monster1.plist",   "ui/monster2.plist", "ui/monster2_1.plist", "ui/monster3.plist",
@@ -66,23 +69,18 @@ bool HelloWorld::init() {
     GameShell::install(this);
     controller->initGame();
 
-    // The home screen shows none of them: their textures are decoded on worker threads, and the
-    // frames join the cache when the battle first asks for them.
-    eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet : kSpriteSheets) {
-        if (!frames->preloadSpriteFramesWithFile(sheet))
-            eng::log("GAME: sprite sheet %s does not load", sheet);
-    }
-
+    preloadPictures();
     regeditListeners();
-
-    if (eng::Sprite* background = eng::Sprite::create("ui/bg1.jpg")) {
-        addChild(background, 0);
-        background->setPosition(VisibleRect::center());
-    }
 
     GameData::getInstance();
     showHomeView();
+
+    // After the home screen, which gave its picture time to decode; it lies below the containers
+    // (z 0) all the same.
+    if (eng::Sprite* background = eng::Sprite::create(kBackground)) {
+        addChild(background, 0);
+        background->setPosition(VisibleRect::center());
+    }
     scheduleUpdate();
     AudioManager::getInstance()->playBackgroundMusic("BGM01.mp3");
 
@@ -91,6 +89,15 @@ bool HelloWorld::init() {
     zeb->checkNeedAddMoneyForInstallApp();
     if (zeb->getNetStatus()) zeb->loginGoogleGameServer();
     return true;
+}
+
+void HelloWorld::preloadPictures() {
+    eng::TextureCache::getInstance()->preloadImage(kBackground);
+    eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
+    for (const char* sheet : kSpriteSheets) {
+        if (!frames->preloadSpriteFramesWithFile(sheet))
+            eng::log("GAME: sprite sheet %s does not load", sheet);
+    }
 }
 
 void HelloWorld::regeditListeners() {

@@ -4,6 +4,7 @@
 #include "engine/core/UserDefault.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/OffscreenGLView.h"
 
 using eng::DesktopHost;
 using eng::JniHelper;
@@ -21,6 +22,11 @@ JNIEXPORT jboolean JNICALL Java_com_quorvane_desktop_DesktopHost_nativeOpen(JNIE
     options.saveDir = JniHelper::jstring2string(env, saveDir);
     options.resourceDir = JniHelper::jstring2string(env, resourceDir);
     return DesktopHost::getInstance()->open(options) ? JNI_TRUE : JNI_FALSE;
+}
+
+// Any thread: opens the offscreen view's EGL display ahead of a headless nativeOpen.
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativePrepareOffscreen(JNIEnv*, jclass) {
+    eng::OffscreenGLView::prepare();
 }
 
 JNIEXPORT jint JNICALL Java_com_quorvane_desktop_DesktopHost_nativeSurfaceWidth(JNIEnv*, jclass) {

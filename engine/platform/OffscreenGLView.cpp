@@ -4,7 +4,9 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -14,26 +16,73 @@ namespace eng {
 
 namespace {
 
-// One EGL display for the process: terminating it would pull the rug from under other views.
+const EGLint kConfigAttribs[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES2_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_NONE};
+const EGLint kContextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+
+// One EGL display for the process (terminating it would pull the rug from under other views), and
+// a first context on it, made with the display so that the first view need not wait for one.
+struct DisplayStart {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext firstContext = EGL_NO_CONTEXT;  // in no share group yet; taken by the first view
+};
+
+DisplayStart openDisplay() {
+    DisplayStart start;
+    EGLDisplay d = EGL_NO_DISPLAY;
+    const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (ext && std::strstr(ext, "EGL_MESA_platform_surfaceless")) {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay)
+            d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    }
+    if (d == EGL_NO_DISPLAY) d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    EGLint major = 0, minor = 0;
+    if (d != EGL_NO_DISPLAY && !eglInitialize(d, &major, &minor)) {
+        log("GLVIEW: eglInitialize failed (0x%x)", eglGetError());
+        d = EGL_NO_DISPLAY;
+    }
+    start.display = d;
+    EGLConfig config = nullptr;
+    EGLint n = 0;
+    // Failures here are left for the view's own attempt, which logs them.
+    if (d != EGL_NO_DISPLAY && eglChooseConfig(d, kConfigAttribs, &config, 1, &n) && n >= 1 &&
+        eglBindAPI(EGL_OPENGL_ES_API))
+        start.firstContext = eglCreateContext(d, config, EGL_NO_CONTEXT, kContextAttribs);
+    return start;
+}
+
+// Opened once, by the first caller (OffscreenGLView::prepare on any thread, or the first view);
+// callers meanwhile wait for it. The result does not change after.
+std::once_flag g_displayOnce;
+DisplayStart g_displayStart;
+
+const DisplayStart& displayStart() {
+    std::call_once(g_displayOnce, [] { g_displayStart = openDisplay(); });
+    return g_displayStart;
+}
+
 EGLDisplay sharedDisplay() {
-    static EGLDisplay display = [] {
-        EGLDisplay d = EGL_NO_DISPLAY;
-        const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (ext && std::strstr(ext, "EGL_MESA_platform_surfaceless")) {
-            auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-                eglGetProcAddress("eglGetPlatformDisplayEXT"));
-            if (getPlatformDisplay)
-                d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        }
-        if (d == EGL_NO_DISPLAY) d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        EGLint major = 0, minor = 0;
-        if (d != EGL_NO_DISPLAY && !eglInitialize(d, &major, &minor)) {
-            log("GLVIEW: eglInitialize failed (0x%x)", eglGetError());
-            d = EGL_NO_DISPLAY;
-        }
-        return d;
-    }();
-    return display;
+    return displayStart().display;
+}
+
+// The display's first context, to the first caller; EGL_NO_CONTEXT after, or if there is none.
+EGLContext takeFirstContext() {
+    static std::atomic<bool> taken{false};
+    if (taken.exchange(true)) return EGL_NO_CONTEXT;
+    return displayStart().firstContext;
 }
 
 // The live offscreen contexts. New ones share objects with them, so that textures, buffers and
@@ -56,6 +105,10 @@ void forgetLive(EGLContext context) {
 
 }  // namespace
 
+void OffscreenGLView::prepare() {
+    displayStart();
+}
+
 OffscreenGLView* OffscreenGLView::create(int width, int height) {
     auto* view = new OffscreenGLView();
     view->display_ = sharedDisplay();
@@ -75,37 +128,27 @@ OffscreenGLView::~OffscreenGLView() {
 }
 
 bool OffscreenGLView::createContext(bool shareWithLive) {
-    const EGLint attribs[] = {EGL_SURFACE_TYPE,
-                              EGL_PBUFFER_BIT,
-                              EGL_RENDERABLE_TYPE,
-                              EGL_OPENGL_ES2_BIT,
-                              EGL_RED_SIZE,
-                              8,
-                              EGL_GREEN_SIZE,
-                              8,
-                              EGL_BLUE_SIZE,
-                              8,
-                              EGL_ALPHA_SIZE,
-                              8,
-                              EGL_NONE};
     EGLint n = 0;
-    if (!eglChooseConfig(display_, attribs, &config_, 1, &n) || n < 1) {
+    if (!eglChooseConfig(display_, kConfigAttribs, &config_, 1, &n) || n < 1) {
         log("GLVIEW: no RGBA8888 pbuffer config for OpenGL ES 2.0");
         return false;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint ctxAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext shareWith = EGL_NO_CONTEXT;
     shareGroup_ = 0;
     if (shareWithLive && !liveContexts().empty()) {
         shareWith = liveContexts().front().context;
         shareGroup_ = liveContexts().front().shareGroup;
     }
-    context_ = eglCreateContext(display_, config_, shareWith, ctxAttribs);
+    // The display's first context is of the same config and shares nothing: it serves a view that
+    // shares with no one.
+    context_ = shareWith == EGL_NO_CONTEXT ? takeFirstContext() : EGL_NO_CONTEXT;
+    if (context_ == EGL_NO_CONTEXT)
+        context_ = eglCreateContext(display_, config_, shareWith, kContextAttribs);
     if (context_ == EGL_NO_CONTEXT && shareWith != EGL_NO_CONTEXT) {
         log("GLVIEW: cannot share objects with the other views (0x%x); this one gets its own", eglGetError());
         shareGroup_ = 0;
-        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, ctxAttribs);
+        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, kContextAttribs);
     }
     if (context_ == EGL_NO_CONTEXT) {
         log("GLVIEW: eglCreateContext failed (0x%x)", eglGetError());

@@ -15,6 +15,10 @@ public:
     // A view of width x height pixels with its context current; null (logged) when EGL cannot
     // give one.
     static OffscreenGLView* create(int width = 720, int height = 1280);
+    // Opens the process's EGL display and its first context now, on the calling thread (any
+    // thread), unless that is done or under way: Mesa's start takes tens of milliseconds, which a
+    // caller can spend beside other work. create() waits for a start under way, or does it itself.
+    static void prepare();
     ~OffscreenGLView() override;
 
     bool isOpenGLReady() override { return context_ != EGL_NO_CONTEXT && surface_ != EGL_NO_SURFACE; }

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+
+// libjpeg's header wants FILE and size_t declared before it.
+#include <jpeglib.h>
 
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
@@ -73,6 +77,56 @@ bool readPlainPng(const unsigned char* data, size_t size, int width, int height,
     return true;
 }
 
+// libjpeg's errors end the decode without a word, as for PNG. So do its warnings (a file cut short,
+// damaged data), after which it would go on: such a file is left to the usual decode.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+[[noreturn]] void jpegFailQuietly(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+void jpegMessage(j_common_ptr info, int level) {
+    if (level < 0) jpegFailQuietly(info);
+}
+
+// The RGB rows of a 3-component (YCbCr or RGB) JPEG of width x height, decoded with libjpeg's
+// defaults as SDL_image does. False when libjpeg fails or the file is not of that kind.
+bool readPlainJpeg(const unsigned char* data, size_t size, int width, int height, unsigned char* pixels) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailQuietly;
+    errors.manager.emit_message = jpegMessage;
+    jpeg_create_decompress(&info);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (info.num_components != 3 ||
+        (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width != static_cast<JDIMENSION>(width) ||
+        info.output_height != static_cast<JDIMENSION>(height) || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const size_t stride = static_cast<size_t>(width) * 3;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 }  // namespace
 
 ImagePreloader::ImagePreloader(int workers) : workerCount_(std::max(1, workers)) {}
@@ -89,17 +143,27 @@ ImagePreloader::Pixels ImagePreloader::decodeFile(const std::string& fullPath) {
     Pixels out;
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     ImageHeader header;
-    if (bytes.size() < 29 || !readImageHeader(bytes.data(), bytes.size(), header) ||
-        std::strcmp(header.format, "PNG") != 0)
-        return out;
-    // The IHDR fields after the size: bit depth, colour type.
-    const unsigned char depth = bytes[24], colour = bytes[25];
-    if (depth != 8 || (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGB_ALPHA)) return out;
+    if (bytes.size() < 29 || !readImageHeader(bytes.data(), bytes.size(), header)) return out;
     const Image::Limits limits = Image::getLimits();
     if (header.width <= 0 || header.height <= 0 || header.width > limits.maxSide ||
         header.height > limits.maxSide || header.width * header.height > limits.maxPixels)
         return out;
     const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    if (std::strcmp(header.format, "JPEG") == 0) {
+        // The usual decode takes a JPEG only under a JPEG name or one that names no format.
+        const Image::Format named = Image::formatForName(fullPath);
+        if (named != Image::Format::JPG && named != Image::Format::UNKNOWN) return out;
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+        if (!readPlainJpeg(bytes.data(), bytes.size(), width, height, pixels.data())) return out;
+        out.data = std::move(pixels);
+        out.width = width;
+        out.height = height;
+        return out;
+    }
+    if (std::strcmp(header.format, "PNG") != 0) return out;
+    // The IHDR fields after the size: bit depth, colour type.
+    const unsigned char depth = bytes[24], colour = bytes[25];
+    if (depth != 8 || (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGB_ALPHA)) return out;
     const int channels = colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
     const size_t stride = static_cast<size_t>(width) * channels;
     std::vector<unsigned char> pixels(stride * height);

@@ -1,9 +1,10 @@
 #pragma once
 // Decodes image files on worker threads ahead of their use, so that the game-loop thread later only
-// uploads them (the texture cache's preloadImage). Only plain PNG files are decoded here: 8-bit RGB
-// or RGBA, not interlaced, without a transparent colour, within Image's limits (the sprite sheets
-// are such files). They are read with libpng directly, which keeps no state shared between
-// decodes; SDL_image's loaders are not safe to run beside each other. For any other file, or one
+// uploads them (the texture cache's preloadImage). Only plain PNG and JPEG files are decoded here,
+// within Image's limits: PNGs of 8-bit RGB or RGBA, not interlaced, without a transparent colour
+// (the sprite sheets are such files), and colour JPEGs of three components (the backgrounds). They
+// are read with libpng and libjpeg directly, which keep no state shared between decodes;
+// SDL_image's loaders are not safe to run beside each other. For any other file, or one
 // that does not decode, take() hands back no pixels and the caller decodes it the usual way, which
 // logs why it fails. The pixels are those SDL_image gives, premultiplied as Image::premultiplyAlpha
 // does.

@@ -345,6 +345,55 @@ TEST_F(DesktopPlatformTest, AnalyticsNotificationsAndWebPagesGoToFiles) {
     EXPECT_NE(saved("web.log").find("https://example.test/a?b=$(touch x)"), std::string::npos);
 }
 
+// The log lines' time stamp is made by hand (java.time's formatter is slow to start); it reads as
+// Instant.toString() does, across dates, fractions and the years it leaves to toString().
+TEST_F(DesktopPlatformTest, LogLinesAreStampedAsInstantToStringWrites) {
+    JNIEnv* env = gftest::jniEnv();
+    jclass instant = env->FindClass("java/time/Instant");
+    jclass files = env->FindClass("com/quorvane/desktop/DesktopFiles");
+    ASSERT_NE(instant, nullptr);
+    ASSERT_NE(files, nullptr);
+    jmethodID of = env->GetStaticMethodID(instant, "ofEpochSecond", "(JJ)Ljava/time/Instant;");
+    jmethodID toString = env->GetMethodID(instant, "toString", "()Ljava/lang/String;");
+    jmethodID stamp = env->GetStaticMethodID(files, "timestamp", "(Ljava/time/Instant;)Ljava/lang/String;");
+    ASSERT_FALSE(JniHelper::clearException(env));
+    const struct {
+        long long seconds;
+        long long nanos;
+    } cases[] = {
+        {0, 0},
+        {1798892400, 0},
+        {1798892400, 123000000},
+        {1798892400, 123456000},
+        {1798892400, 1},
+        {1709164800, 999999999},
+        {946684799, 0},
+        {951868800, 500},
+        {-1, 0},
+        {-86400 * 366LL, 0},
+        {-62167219200LL, 0},
+        {-62167219201LL, 0},
+        {253402300799LL, 0},
+        {253402300800LL, 0},
+        {4102444800LL, 40000000},
+    };
+    for (const auto& c : cases) {
+        jobject t = env->CallStaticObjectMethod(instant, of, static_cast<jlong>(c.seconds),
+                                                static_cast<jlong>(c.nanos));
+        ASSERT_FALSE(JniHelper::clearException(env));
+        auto expected = static_cast<jstring>(env->CallObjectMethod(t, toString));
+        auto made = static_cast<jstring>(env->CallStaticObjectMethod(files, stamp, t));
+        ASSERT_FALSE(JniHelper::clearException(env));
+        EXPECT_EQ(JniHelper::jstring2string(env, made), JniHelper::jstring2string(env, expected))
+            << c.seconds << " s " << c.nanos << " ns";
+        env->DeleteLocalRef(made);
+        env->DeleteLocalRef(expected);
+        env->DeleteLocalRef(t);
+    }
+    env->DeleteLocalRef(files);
+    env->DeleteLocalRef(instant);
+}
+
 TEST_F(DesktopPlatformTest, InstalledAndPromotedApplicationsFollowTheSettings) {
     EXPECT_FALSE(zeb()->checkHasInstallAPP("com.other.game"));
     callText("setInstalledApps", "com.other.game, com.third");

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(ImagePreloaderTest, PlainPngsDecodeToTheUsualPixelsOthersAreLeftToTheUsualDecode) {
+TEST_F(ImagePreloaderTest, PlainPngsAndJpegsDecodeToTheUsualPixelsOthersAreLeftToTheUsualDecode) {
     eng::Image* rgb = eng::Image::create();
     std::vector<unsigned char> rgbPixels(6 * 4 * 3);
     for (size_t i = 0; i < rgbPixels.size(); ++i) rgbPixels[i] = static_cast<unsigned char>(i * 3);
@@ -42,9 +42,12 @@ TEST_F(ImagePreloaderTest, PlainPngsDecodeToTheUsualPixelsOthersAreLeftToTheUsua
     ASSERT_TRUE(rgb->saveToFile(writableDir().file("rgb.png")));
     ASSERT_TRUE(rgb->saveToFile(writableDir().file("photo.jpg")));
     gradient("rgba.png", 37, 19);
-    // A JPEG under a PNG name, a PNG cut short, and a sprite sheet of the game.
-    gftest::writeFile(writableDir().file("named.png"),
-                      eng::FileUtils::getInstance()->getStringFromFile("photo.jpg"));
+    // A JPEG under a PNG name and under no format's name, a PNG and a JPEG cut short, and a sprite
+    // sheet and a background of the game.
+    const std::string photo = eng::FileUtils::getInstance()->getStringFromFile("photo.jpg");
+    gftest::writeFile(writableDir().file("named.png"), photo);
+    gftest::writeFile(writableDir().file("photo.data"), photo);
+    gftest::writeFile(writableDir().file("cut.jpg"), photo.substr(0, photo.size() / 2));
     std::string whole = eng::FileUtils::getInstance()->getStringFromFile("rgba.png");
     gftest::writeFile(writableDir().file("cut.png"), whole.substr(0, whole.size() / 2));
 
@@ -54,7 +57,8 @@ TEST_F(ImagePreloaderTest, PlainPngsDecodeToTheUsualPixelsOthersAreLeftToTheUsua
         bool alpha;
     } cases[] = {
         {"rgba.png", true, true},    {"rgb.png", true, false},    {"ui/shape.png", true, true},
-        {"photo.jpg", false, false}, {"named.png", false, false}, {"cut.png", false, false},
+        {"photo.jpg", true, false},  {"photo.data", true, false}, {"ui/bg1.jpg", true, false},
+        {"named.png", false, false}, {"cut.png", false, false},   {"cut.jpg", false, false},
     };
     for (const Case& c : cases) {
         ImagePreloader::Pixels pixels = ImagePreloader::decodeFile(full(c.file));

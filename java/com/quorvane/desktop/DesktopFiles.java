@@ -107,7 +107,7 @@ final class DesktopFiles {
     void appendLine(String name, String... fields) {
         Path p = file(name);
         if (p == null) return;
-        StringBuilder line = new StringBuilder(Instant.now().toString());
+        StringBuilder line = new StringBuilder(timestamp(Instant.now()));
         for (String f : fields) line.append('\t').append(oneLine(f));
         line.append('\n');
         try {
@@ -117,6 +117,49 @@ final class DesktopFiles {
         } catch (IOException e) {
             System.err.println("PLATFORM: cannot append to " + p + ": " + e.getMessage());
         }
+    }
+
+    /**
+     * The text of Instant.toString() (ISO-8601 in UTC, the fraction in groups of three digits, as
+     * many as it needs), made without java.time's formatter, whose first use costs 5-15 ms (the
+     * game logs its start before its first frame). Years outside 0000-9999 go to toString().
+     */
+    static String timestamp(Instant t) {
+        long seconds = t.getEpochSecond();
+        long days = Math.floorDiv(seconds, 86_400L);
+        int ofDay = (int) Math.floorMod(seconds, 86_400L);
+        // The civil date of a day count from 1970-01-01, in eras of 400 years from 0000-03-01.
+        long z = days + 719_468L;
+        long era = Math.floorDiv(z, 146_097L);
+        long ofEra = z - era * 146_097L;
+        long yearOfEra = (ofEra - ofEra / 1_460 + ofEra / 36_524 - ofEra / 146_096) / 365;
+        long dayOfYear = ofEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        long shifted = (5 * dayOfYear + 2) / 153;
+        long day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+        long month = shifted < 10 ? shifted + 3 : shifted - 9;
+        long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+        if (year < 0 || year > 9999) return t.toString();
+        StringBuilder out = new StringBuilder(30);
+        digits(out, year, 4).append('-');
+        digits(out, month, 2).append('-');
+        digits(out, day, 2).append('T');
+        digits(out, ofDay / 3600, 2).append(':');
+        digits(out, ofDay / 60 % 60, 2).append(':');
+        digits(out, ofDay % 60, 2);
+        int nanos = t.getNano();
+        if (nanos != 0) {
+            out.append('.');
+            if (nanos % 1_000_000 == 0) digits(out, nanos / 1_000_000, 3);
+            else if (nanos % 1_000 == 0) digits(out, nanos / 1_000, 6);
+            else digits(out, nanos, 9);
+        }
+        return out.append('Z').toString();
+    }
+
+    private static StringBuilder digits(StringBuilder out, long value, int width) {
+        String text = Long.toString(value);
+        for (int i = text.length(); i < width; ++i) out.append('0');
+        return out.append(text);
     }
 
     /** A text for a log line: null as "", tabs and line breaks (and other controls) as spaces. */

@@ -1,6 +1,9 @@
 package com.quorvane.desktop;
 
-/** The engine's desktop host: the GL view, one frame at a time, screenshots. Game-loop thread only. */
+/**
+ * The engine's desktop host: the GL view, one frame at a time, screenshots. Game-loop thread only,
+ * but for nativePrepareOffscreen and requestQuit.
+ */
 public final class DesktopHost {
     private DesktopHost() {}
 
@@ -21,6 +24,11 @@ public final class DesktopHost {
         return quitRequested;
     }
 
+    /**
+     * Starts the offscreen GL display (Mesa loads its driver) on a thread of the library's, so that
+     * a headless nativeOpen finds it ready or under way. Any thread; optional.
+     */
+    public static native void nativePrepareOffscreen();
     /**
      * Opens the GL view (a window, or an offscreen surface when headless or without a display),
      * and sets the engine's writable folder and resource root. False when no view could be opened.

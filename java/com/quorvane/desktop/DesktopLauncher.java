@@ -7,6 +7,7 @@ import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.concurrent.CountDownLatch;
 
 /**
  * Starts the game on the desktop: loads libglyphfall (which runs JNI_OnLoad), opens the GL view,
@@ -180,13 +181,17 @@ public final class DesktopLauncher {
             System.exit(1);
             return;
         }
-        System.loadLibrary("glyphfall");
+        // The library loads (and, headless, starts the offscreen GL display) on a thread of its own
+        // while this one sets up the platform.
+        LibraryLoader loader = new LibraryLoader(o.headless);
+        loader.start();
         new File(o.saveDir).mkdirs();
         // The platform keeps its files (store key, game service, logs) in the game's save folder.
         DesktopPlatform platform = new DesktopPlatform(o.saveDir);
         // With a window the player answers the platform's dialogs; headless they take the set button.
         platform.setDialogWindow(!o.headless);
         QuorvaneJniHelper.setPlatform(platform);
+        loader.finish();
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);
@@ -229,6 +234,53 @@ public final class DesktopLauncher {
     static String fiveDigits(int n) {
         String digits = Integer.toString(n);
         return "00000".substring(Math.min(5, digits.length())) + digits;
+    }
+
+    /**
+     * Loads libglyphfall on a thread of its own, then (headless) starts the offscreen GL display
+     * there, which nativeOpen waits for if it is still under way. finish() waits for the load
+     * only, and throws what the load threw.
+     */
+    static final class LibraryLoader extends Thread {
+        private final boolean headless;
+        private final CountDownLatch loaded = new CountDownLatch(1);
+        private volatile Throwable failure;
+
+        LibraryLoader(boolean headless) {
+            super("glyphfall-load");
+            this.headless = headless;
+            setDaemon(true);
+        }
+
+        @Override
+        public void run() {
+            try {
+                System.loadLibrary("glyphfall");
+            } catch (Throwable t) {
+                failure = t;
+                return;
+            } finally {
+                loaded.countDown();
+            }
+            if (headless) DesktopHost.nativePrepareOffscreen();
+        }
+
+        void finish() {
+            boolean interrupted = false;
+            while (true) {
+                try {
+                    loaded.await();
+                    break;
+                } catch (InterruptedException e) {
+                    interrupted = true;
+                }
+            }
+            if (interrupted) Thread.currentThread().interrupt();
+            Throwable t = failure;
+            if (t instanceof Error error) throw error;
+            if (t instanceof RuntimeException runtime) throw runtime;
+            if (t != null) throw new IllegalStateException(t);
+        }
     }
 
     // ---- Sessions (autoplay, record, replay)

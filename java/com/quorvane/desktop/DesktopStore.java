@@ -13,6 +13,9 @@ import java.util.Base64;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.Future;
+import java.util.concurrent.FutureTask;
 
 /**
  * A simulated store. Prices come back for the products asked for; a purchase is approved (or
@@ -31,8 +34,11 @@ final class DesktopStore {
     private SecureRandom random;  // made at the first purchase: making one loads the security providers
     private final Map<String, String> prices = new HashMap<>();
     private final List<String> products = new ArrayList<>();
-    private PrivateKey signingKey;
-    private boolean initialised;
+    private PrivateKey signingKey;  // guarded by this (loadKey)
+    // The key's load begun by the last init(): true when the key is there. Reading it takes the
+    // security providers' start (KeyFactory, about 20 ms), so it runs on a thread of its own and
+    // the first question that needs the answer waits for it.
+    private Future<Boolean> opening;
     private boolean approvePurchases = true;
     private long orderCounter;
     /** Where order times come from: the wall clock, or a session's frame clock so that a replay repeats them. */
@@ -59,11 +65,18 @@ final class DesktopStore {
         approvePurchases = approve;
     }
 
-    /** Code 0: the store opens; the signing key is loaded. */
+    /** Code 0: the store opens; the signing key is loaded (see opening). */
     void init(String setting) {
-        initialised = loadKey();
-        if (!initialised) System.err.println("PLATFORM: store: no signing key, purchases are refused");
-        if (initialised && redeliver) redeliverKeptReports();
+        FutureTask<Boolean> task = new FutureTask<>(() -> {
+            boolean ok = loadKey();
+            if (!ok) System.err.println("PLATFORM: store: no signing key, purchases are refused");
+            return ok;
+        });
+        opening = task;
+        Thread loader = new Thread(task, "desktop-store-key");
+        loader.setDaemon(true);
+        loader.start();
+        if (redeliver && isInitialised()) redeliverKeptReports();
     }
 
     private void redeliverKeptReports() {
@@ -77,8 +90,24 @@ final class DesktopStore {
         }
     }
 
+    /** Whether the store opened with its key; waits for the load under way. */
     boolean isInitialised() {
-        return initialised;
+        if (opening == null) return false;
+        boolean interrupted = false;
+        try {
+            while (true) {
+                try {
+                    return opening.get();
+                } catch (InterruptedException e) {
+                    interrupted = true;
+                } catch (ExecutionException e) {
+                    System.err.println("PLATFORM: store: cannot read the signing key: " + e.getCause());
+                    return false;
+                }
+            }
+        } finally {
+            if (interrupted) Thread.currentThread().interrupt();
+        }
     }
 
     /** Code 1: identifiers joined by ";"; answers with "id:price;..." for those it knows. */
@@ -101,7 +130,7 @@ final class DesktopStore {
     /** Code 3: a purchase of one product, reported through nativeCallBuyGold. */
     void buy(String productId) {
         String id = productId == null ? "" : productId;
-        if (!initialised || !products.contains(id)) {
+        if (!isInitialised() || !products.contains(id)) {
             System.err.println("PLATFORM: store: cannot sell '" + DesktopFiles.oneLine(id) + "'");
             QuorvaneJniHelper.runOnGameThread(() -> QuorvaneJniHelper.nativeCallBuyGold(0, id, "", ""));
             return;
@@ -154,7 +183,7 @@ final class DesktopStore {
      * file the system property "glyphfall.storeKey" names. Nothing is read from or written to the
      * save folder: a key there would let whoever can write it sign purchases.
      */
-    private boolean loadKey() {
+    private synchronized boolean loadKey() {
         if (signingKey != null) return true;
         String path = System.getProperty(KEY_PROPERTY);
         if (path == null || path.isEmpty()) {
