@@ -8,14 +8,6 @@
 
 namespace eng {
 
-Color4B vertexColorOf(const Node* node, bool premultiplied) {
-    Color3B c = node->getDisplayedColor();
-    uint8_t a = node->getDisplayedOpacity();
-    if (!premultiplied || a == 255) return Color4B(c, a);
-    return Color4B(static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
-                   static_cast<uint8_t>(c.b * a / 255), a);
-}
-
 Sprite* Sprite::create(const std::string& file) {
     return createWith(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
