@@ -75,7 +75,9 @@ public:
     // In fractions of the content size; (0, 0) for a plain node.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
     virtual void ignoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& size);
