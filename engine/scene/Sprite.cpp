@@ -186,6 +186,7 @@ void Sprite::setShaderProgram(GLProgram* program) {
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
     if (!texture_ || !program_) return;
+    V2F_C4B_T2F_Quad* q = renderer->addQuads(texture_->getName(), program_.get(), blend_, 1);
     const Color4B color = vertexColorOf(this, texture_->hasPremultipliedAlpha());
     // quad_ is the rectangle x1..x2 by y1..y2 of the sprite's space (updatePositions): each
     // product is made once, and each corner sums them as t.apply would. All is read before the
@@ -194,7 +195,6 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
     const float ax1 = t.a * bl.x, ax2 = t.a * tr.x, bx1 = t.b * bl.x, bx2 = t.b * tr.x;
     const float cy1 = t.c * bl.y, cy2 = t.c * tr.y, dy1 = t.d * bl.y, dy2 = t.d * tr.y;
     const float tx = t.tx, ty = t.ty;
-    V2F_C4B_T2F_Quad* q = renderer->addQuads(texture_->getName(), program_.get(), blend_, 1);
     q->bl = {ax1 + cy1 + tx, bx1 + dy1 + ty, color, bl.u, bl.v};
     q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, br.u, br.v};
     q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, tr.u, tr.v};
