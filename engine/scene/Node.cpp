@@ -144,6 +144,10 @@ void Node::setAnchorPoint(const Vec2& a) {
     transformDirty_ = true;
 }
 
+Vec2 Node::getAnchorPointInPoints() const {
+    return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+}
+
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
     transformDirty_ = true;

@@ -75,9 +75,7 @@ public:
     // In fractions of the content size; (0, 0) for a plain node.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const {
-        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
-    }
+    Vec2 getAnchorPointInPoints() const;
     virtual void ignoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& size);
