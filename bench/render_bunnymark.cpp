@@ -24,7 +24,9 @@
 //   LP_NUM_THREADS=2 valgrind --tool=callgrind --separate-threads=yes
 //     bench_render_bunnymark --callgrind engine|engine-nogl|sdl|sfml N FRAMES
 // The counts are zeroed after two warm-up frames and dumped after FRAMES more (both ends finished
-// with glFinish); bench/callgrind_split.py splits the dump by thread and library.
+// with glFinish); bench/callgrind_split.py splits the dump by thread and library. One more frame,
+// not counted, is then read back: the pixels lit and a hash of its colours are printed, so that
+// two builds' frames can be compared (the same option runs without valgrind too).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -34,6 +36,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,12 +119,20 @@ double processCpuSeconds() {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// FNV-1a of the colours of the frame litPixels read last, to tell builds' frames apart.
+uint64_t lastFrameHash = 0;
+
 // Pixels of a whole frame with any colour, read by the given function.
 double litPixels(const std::function<void(unsigned char*)>& read) {
     std::vector<unsigned char> px(static_cast<size_t>(kWidth) * kHeight * 4);
     read(px.data());
     size_t lit = 0;
-    for (size_t i = 0; i < px.size(); i += 4) lit += (px[i] | px[i + 1] | px[i + 2]) != 0;
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        lit += (px[i] | px[i + 1] | px[i + 2]) != 0;
+        for (size_t k = 0; k < 3; ++k) hash = (hash ^ px[i + k]) * 1099511628211ull;
+    }
+    lastFrameHash = hash;
     return double(lit);
 }
 
@@ -399,6 +410,9 @@ int runForCallgrind(const std::string& who, int n, int frames) {
     CALLGRIND_DUMP_STATS_AT("measured frames");
     std::printf("%s (%s), %d sprites, %d frames; engine draws per frame: %g\n", who.c_str(), w.label.c_str(),
                 n, frames, w.drawCalls());
+    const double lit = w.lit();
+    std::printf("one more frame read back: %g pixels lit, colours' FNV-1a %016llx\n", lit,
+                static_cast<unsigned long long>(lastFrameHash));
     w.teardown();
     return 0;
 }

@@ -38,9 +38,10 @@ struct V2F_C4B_T2F {
 };
 static_assert(sizeof(V2F_C4B_T2F) == 20);
 
-// One quad, drawn as the triangles (bl, br, tl) and (tr, tl, br): 80 bytes.
+// One quad, its corners in turn around it (the order GL_QUADS takes); drawn as triangles it is
+// (bl, br, tl) and (tr, tl, br). 80 bytes.
 struct V2F_C4B_T2F_Quad {
-    V2F_C4B_T2F bl, br, tl, tr;
+    V2F_C4B_T2F bl, br, tr, tl;
 };
 static_assert(sizeof(V2F_C4B_T2F_Quad) == 80);
 

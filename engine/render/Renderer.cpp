@@ -83,16 +83,16 @@ void Renderer::ensureBuffers() {
     if (vbo_) return;
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    // Six indices per quad: (bl, br, tl) and (tr, tl, br).
+    // Six indices per quad of corners bl, br, tr, tl: (bl, br, tl) and (tr, tl, br).
     std::vector<GLushort> idx(static_cast<size_t>(kMaxQuadsPerDraw) * 6);
     for (int i = 0; i < kMaxQuadsPerDraw; ++i) {
         GLushort v = static_cast<GLushort>(i * 4);
         GLushort* q = &idx[static_cast<size_t>(i) * 6];
         q[0] = v;
         q[1] = v + 1;
-        q[2] = v + 2;
-        q[3] = v + 3;
-        q[4] = v + 2;
+        q[2] = v + 3;
+        q[3] = v + 2;
+        q[4] = v + 3;
         q[5] = v + 1;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -144,15 +144,10 @@ void Renderer::flush() {
     };
     const size_t total = quadCount_;
     if (desktopGL_) {
-        // Corners in turn around the quad. GL_QUADS is desktop OpenGL's (not in the ES headers).
+        // The quads' corners are in turn already. GL_QUADS is desktop OpenGL's (not in the ES
+        // headers).
         constexpr GLenum kQuads = 0x0007;
-        triangles_.resize(total * 4);
-        V2F_C4B_T2F* t = triangles_.data();
-        for (size_t i = 0; i < total; ++i, t += 4) {
-            const V2F_C4B_T2F_Quad& q = quads_[i];
-            t[0] = q.bl, t[1] = q.br, t[2] = q.tr, t[3] = q.tl;
-        }
-        uploadVertices(triangles_.data(), triangles_.size() * sizeof(V2F_C4B_T2F));
+        uploadVertices(quads_.get(), total * sizeof(V2F_C4B_T2F_Quad));
         pointAttribs(0);
         glDrawArrays(kQuads, 0, static_cast<GLsizei>(total * 4));
         addDrawCallStats(1, static_cast<unsigned>(total * 4));

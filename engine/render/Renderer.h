@@ -122,8 +122,8 @@ public:
     // best on Mesa). Indexed: the vertex buffer is orphaned and refilled with glBufferData, one
     // indexed draw per 16384 quads. IndexedSubData: the same with glBufferSubData into a buffer
     // that keeps its storage. Arrays: six vertices a quad, non-indexed glDrawArrays.
-    // On a desktop OpenGL context batches always go as GL_QUADS, four vertices a quad copied into
-    // turn order (llvmpipe bins indexed quads as triangles).
+    // On a desktop OpenGL context batches always go as GL_QUADS, non-indexed, the quads as they
+    // are (llvmpipe bins indexed quads as triangles).
     enum class Submission { Indexed, IndexedSubData, Arrays };
     void setSubmission(Submission submission) { submission_ = submission; }
     Submission getSubmission() const { return submission_; }

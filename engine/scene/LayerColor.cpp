@@ -50,7 +50,7 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& t) {
     if (!program_ || s.width <= 0 || s.height <= 0) return;
     Color4B c = Color4B(getDisplayedColor(), getDisplayedOpacity());
     V2F_C4B_T2F_Quad* q = renderer->addQuads(0, program_.get(), blend_, 1);
-    const float xs[4] = {0, s.width, 0, s.width}, ys[4] = {0, 0, s.height, s.height};
+    const float xs[4] = {0, s.width, s.width, 0}, ys[4] = {0, 0, s.height, s.height};  // bl br tr tl
     V2F_C4B_T2F* v = &q->bl;
     for (int i = 0; i < 4; ++i) {
         v[i].x = t.a * xs[i] + t.c * ys[i] + t.tx;

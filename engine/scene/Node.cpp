@@ -190,13 +190,11 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-uint8_t Node::getDisplayedOpacity() const {
-    if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
+uint8_t Node::cascadedOpacity() const {
     return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
 }
 
-Color3B Node::getDisplayedColor() const {
-    if (!parent_ || !parent_->cascadeColor_) return color_;
+Color3B Node::cascadedColor() const {
     Color3B p = parent_->getDisplayedColor();
     return {static_cast<uint8_t>(color_.r * p.r / 255), static_cast<uint8_t>(color_.g * p.g / 255),
             static_cast<uint8_t>(color_.b * p.b / 255)};

@@ -104,8 +104,10 @@ public:
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    uint8_t getDisplayedOpacity() const;
-    Color3B getDisplayedColor() const;
+    uint8_t getDisplayedOpacity() const {
+        return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_;
+    }
+    Color3B getDisplayedColor() const { return parent_ && parent_->cascadeColor_ ? cascadedColor() : color_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
     void setLocalZOrder(int z);
@@ -191,6 +193,9 @@ protected:
     Node* parent_ = nullptr;
 
 private:
+    // The displayed values when the parent cascades: its displayed ones multiplied in.
+    uint8_t cascadedOpacity() const;
+    Color3B cascadedColor() const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
 

@@ -359,9 +359,10 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
             float r = -p.rotation * kDegToRad;
             cr = std::cos(r), sr = std::sin(r);
         }
-        // Corners around the centre: (-h,-h), (h,-h), (-h,h), (h,h), turned clockwise.
-        const float cornerX[4] = {-h, h, -h, h}, cornerY[4] = {-h, -h, h, h};
-        const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};
+        // Corners around the centre in the quad's order: (-h,-h), (h,-h), (h,h), (-h,h), turned
+        // clockwise.
+        const float cornerX[4] = {-h, h, h, -h}, cornerY[4] = {-h, -h, h, h};
+        const float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
         V2F_C4B_T2F* v = &out->bl;
         for (int i = 0; i < 4; ++i) {
             float lx = cx + cornerX[i] * cr - cornerY[i] * sr;

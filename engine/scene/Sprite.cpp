@@ -8,14 +8,6 @@
 
 namespace eng {
 
-Color4B vertexColorOf(const Node* node, bool premultiplied) {
-    Color3B c = node->getDisplayedColor();
-    uint8_t a = node->getDisplayedOpacity();
-    if (!premultiplied || a == 255) return Color4B(c, a);
-    return Color4B(static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
-                   static_cast<uint8_t>(c.b * a / 255), a);
-}
-
 Sprite* Sprite::create(const std::string& file) {
     return createWith(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
@@ -194,17 +186,19 @@ void Sprite::setShaderProgram(GLProgram* program) {
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
     if (!texture_ || !program_) return;
-    Color4B color = vertexColorOf(this, texture_->hasPremultipliedAlpha());
     V2F_C4B_T2F_Quad* q = renderer->addQuads(texture_->getName(), program_.get(), blend_, 1);
-    const V2F_C4B_T2F* in = &quad_.bl;
-    V2F_C4B_T2F* out = &q->bl;
-    for (int i = 0; i < 4; ++i) {
-        out[i].x = t.a * in[i].x + t.c * in[i].y + t.tx;
-        out[i].y = t.b * in[i].x + t.d * in[i].y + t.ty;
-        out[i].color = color;
-        out[i].u = in[i].u;
-        out[i].v = in[i].v;
-    }
+    const Color4B color = vertexColorOf(this, texture_->hasPremultipliedAlpha());
+    // quad_ is the rectangle x1..x2 by y1..y2 of the sprite's space (updatePositions): each
+    // product is made once, and each corner sums them as t.apply would. All is read before the
+    // first store into the batch, which the compiler must assume could change t or quad_.
+    const V2F_C4B_T2F bl = quad_.bl, br = quad_.br, tr = quad_.tr, tl = quad_.tl;
+    const float ax1 = t.a * bl.x, ax2 = t.a * tr.x, bx1 = t.b * bl.x, bx2 = t.b * tr.x;
+    const float cy1 = t.c * bl.y, cy2 = t.c * tr.y, dy1 = t.d * bl.y, dy2 = t.d * tr.y;
+    const float tx = t.tx, ty = t.ty;
+    q->bl = {ax1 + cy1 + tx, bx1 + dy1 + ty, color, bl.u, bl.v};
+    q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, br.u, br.v};
+    q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, tr.u, tr.v};
+    q->tl = {ax1 + cy2 + tx, bx1 + dy2 + ty, color, tl.u, tl.v};
 }
 
 }  // namespace eng

@@ -96,6 +96,12 @@ protected:
 
 // The colour of a node's vertices: its displayed colour and opacity, multiplied through when the
 // texture holds premultiplied alpha.
-Color4B vertexColorOf(const Node* node, bool premultiplied);
+inline Color4B vertexColorOf(const Node* node, bool premultiplied) {
+    const Color3B c = node->getDisplayedColor();
+    const uint8_t a = node->getDisplayedOpacity();
+    if (!premultiplied || a == 255) return Color4B(c, a);
+    return Color4B(static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
+                   static_cast<uint8_t>(c.b * a / 255), a);
+}
 
 }  // namespace eng
