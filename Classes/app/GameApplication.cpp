@@ -33,8 +33,6 @@ bool GameApplication::applicationDidFinishLaunching() {
     eng::Renderer::getInstance()->setDefaultGLValues();
 
     ZEBManager::getInstance()->onGameStart();
-    // As soon as the save folder is searched (onGameStart): the decodes run while the rest starts.
-    HelloWorld::preloadPictures();
 
     eng::Scene* scene = HelloWorld::scene();
     if (!scene) return false;

@@ -58,6 +58,8 @@ HelloWorld::~HelloWorld() {
 
 bool HelloWorld::init() {
     if (!eng::Layer::init()) return false;
+    // First: the decodes run on worker threads while the rest of the start goes on.
+    preloadPictures();
 
     setKeypadEnabled(true);
     setTouchPriority(kTouchPriority);
@@ -69,7 +71,6 @@ bool HelloWorld::init() {
     GameShell::install(this);
     controller->initGame();
 
-    preloadPictures();
     regeditListeners();
 
     GameData::getInstance();

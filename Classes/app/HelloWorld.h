@@ -19,11 +19,6 @@ class HelloWorld : public eng::Layer, public GameShell {
 public:
     // A new scene with the main layer and, above it, the touch manager.
     static eng::Scene* scene();
-    // Starts decoding the pictures the start shows, on worker threads: the background, then the
-    // sprite sheets (the home screen shows some of their monsters, the battle the rest), whose
-    // frames join the cache when first asked for. Call once the save folder is searched; again is
-    // harmless (init calls it too).
-    static void preloadPictures();
     ENG_CREATE_FUNC(HelloWorld)
     ~HelloWorld() override;
     bool init() override;
@@ -57,6 +52,10 @@ public:
 private:
     HelloWorld() = default;
     void regeditListeners();
+    // Starts decoding the pictures the start shows, on worker threads: the background, then the
+    // sprite sheets (the home screen shows some of their monsters, the battle the rest), whose
+    // frames join the cache when first asked for.
+    static void preloadPictures();
 
     CTouchManager* touchManager_ = nullptr;  // the scene's child
 };

@@ -35,6 +35,7 @@ const EGLint kContextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
 // a first context on it, made with the display so that the first view need not wait for one.
 struct DisplayStart {
     EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;                // RGBA8888 pbuffer for GL ES 2.0; null if none
     EGLContext firstContext = EGL_NO_CONTEXT;  // in no share group yet; taken by the first view
 };
 
@@ -55,12 +56,14 @@ DisplayStart openDisplay() {
         d = EGL_NO_DISPLAY;
     }
     start.display = d;
-    EGLConfig config = nullptr;
     EGLint n = 0;
-    // Failures here are left for the view's own attempt, which logs them.
-    if (d != EGL_NO_DISPLAY && eglChooseConfig(d, kConfigAttribs, &config, 1, &n) && n >= 1 &&
-        eglBindAPI(EGL_OPENGL_ES_API))
-        start.firstContext = eglCreateContext(d, config, EGL_NO_CONTEXT, kContextAttribs);
+    if (d == EGL_NO_DISPLAY || !eglChooseConfig(d, kConfigAttribs, &start.config, 1, &n) || n < 1) {
+        start.config = nullptr;
+        return start;
+    }
+    // A failure here is left for the view's own attempt, which logs it.
+    if (eglBindAPI(EGL_OPENGL_ES_API))
+        start.firstContext = eglCreateContext(d, start.config, EGL_NO_CONTEXT, kContextAttribs);
     return start;
 }
 
@@ -128,8 +131,8 @@ OffscreenGLView::~OffscreenGLView() {
 }
 
 bool OffscreenGLView::createContext(bool shareWithLive) {
-    EGLint n = 0;
-    if (!eglChooseConfig(display_, kConfigAttribs, &config_, 1, &n) || n < 1) {
+    config_ = displayStart().config;
+    if (!config_) {
         log("GLVIEW: no RGBA8888 pbuffer config for OpenGL ES 2.0");
         return false;
     }
