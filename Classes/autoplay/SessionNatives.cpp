@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "autoplay/Autoplayer.h"
 #include "autoplay/BalanceReport.h"
@@ -26,9 +27,14 @@ namespace {
 
 struct Session {
     std::unique_ptr<autoplay::Autoplayer> player;
+    std::optional<autoplay::Autoplayer::Options> playerOptions;
     std::string balanceReport;
     std::vector<std::string> skillNames;
     bool replaying = false;
+
+    void startPlayer() {
+        if (!player && playerOptions) player = std::make_unique<autoplay::Autoplayer>(*playerOptions);
+    }
 };
 Session* session = nullptr;
 
@@ -106,8 +112,13 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
             return text(env, "--skill: unknown level '" + bad + "'");
         }
         for (const autoplay::Skill& k : o.skills) s.skillNames.push_back(k.name);
-        s.player = std::make_unique<autoplay::Autoplayer>(o);
-        host->setFrameObserver([player = s.player.get()](uint32_t frames) { player->afterFrame(frames); });
+        // The player reads the account as it starts, so it is made once the game has started (after
+        // the first frame), with the save folder on the search path, as in a plain start.
+        s.playerOptions = o;
+        host->setFrameObserver([&s](uint32_t frames) {
+            s.startPlayer();
+            s.player->afterFrame(frames);
+        });
     }
     return text(env, "");
 }
@@ -124,6 +135,7 @@ JNIEXPORT jint JNICALL Java_com_quorvane_desktop_PlaySession_nativeFinish(JNIEnv
         std::fprintf(stderr, "glyphfall-play: %s\n", error.c_str());
         code = replaying ? 4 : 5;
     }
+    s->startPlayer();
     if (s->player) {
         s->player->finish();
         std::printf("%s", s->player->summary().text().c_str());

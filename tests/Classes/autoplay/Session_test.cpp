@@ -85,6 +85,50 @@ TEST(Session, AccountFileAgreesWithTheSummaryAndEveryOrderIsCreditedOnce) {
     EXPECT_EQ(after["orderList"].size(), account["orderList"].size());
 }
 
+// A save folder that already holds an account: the session plays from it and saves into it. The
+// account read back has the 500 gold it started with, less what was spent, plus what was earned,
+// and the items bought; the recording of the run replays on a copy of the same save.
+TEST(Session, PlaysFromAndSavesIntoAnExistingAccount) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    std::filesystem::create_directories(dir.file("save"));
+    std::ofstream(dir.file("start.json")) << R"({"curMoney":500,"maxScore":7,"itemNumMap":{"2":1}})";
+    ASSERT_EQ(std::system((std::string(GLYPHFALL_BINARY_DIR) + "/bin/gf-datafile encrypt " +
+                           dir.file("start.json") + " " + dir.file("save/zebplayerinfo.data"))
+                              .c_str()),
+              0);
+    std::filesystem::copy(dir.file("save"), dir.file("copy"), std::filesystem::copy_options::recursive);
+
+    const std::string args = "--autoplay --battles 1 --skill novice --seed 5" + quick(dir);
+    auto run = play(args + " --record " + dir.file("run.tape") + " --save-dir " + dir.file("save"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(run.says("never read")) << run.output;
+    const std::string s = run.summary();
+    EXPECT_EQ(figure(s, "gold", "start"), 500) << s;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("items used (\\d+) bought (\\d+)"))) << s;
+    const int used = std::stoi(m[1]), bought = std::stoi(m[2]);
+    EXPECT_GE(bought, 1) << s;
+    const int spent = figure(s, "gold", "spent"), earned = figure(s, "gold", "earned");
+    EXPECT_GE(spent, 1) << s;
+
+    Json::Value account = parse(gftest::accountJson(dir.file("save")));
+    ASSERT_TRUE(account.isObject()) << gftest::accountJson(dir.file("save"));
+    EXPECT_EQ(account["curMoney"].asInt(), 500 - spent + earned) << s;
+    EXPECT_EQ(account["curMoney"].asInt(), figure(s, "gold", "end")) << s;
+    EXPECT_GE(account["maxScore"].asInt(), 7);
+    int owned = 0;
+    for (const auto& kind : account["itemNumMap"].getMemberNames())
+        owned += account["itemNumMap"][kind].asInt();
+    EXPECT_EQ(owned, 1 + bought - used) << s;
+
+    auto replay = play("--replay " + dir.file("run.tape") + quick(dir) + " --save-dir " + dir.file("copy"));
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_TRUE(replay.says("frame hashes match")) << replay.output;
+    EXPECT_EQ(replay.summary(), run.summary());
+    EXPECT_EQ(parse(gftest::accountJson(dir.file("copy")))["curMoney"].asInt(), account["curMoney"].asInt());
+}
+
 // The first stroke of a run is drawn in a battle; the GL context is lost a little after it. The run
 // goes on to its end, and its recording (with the loss) replays bit for bit.
 TEST(Session, ContextLossInTheMiddleOfABattleIsSurvivedAndReplayed) {
