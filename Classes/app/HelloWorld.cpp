@@ -11,12 +11,15 @@
 #include "game/GameData.h"
 #include "game/PlayerInfo.h"
 #include "gesture/CTouchManager.h"
+#include "i18n/I18nManager.h"
 #include "services/ZEBManager.h"
 #include "services/ZEBProductorInfo.h"
+#include "storage/SaveFolder.h"
 #include "ui/CustomerLayer.h"
 #include "ui/VisibleRect.h"
 #include "ui/WindowManager.h"
 #include "view/HomeView.h"
+#include "view/ScreenNotice.h"
 
 namespace {
 
@@ -75,6 +78,11 @@ bool HelloWorld::init() {
 
     GameData::getInstance();
     showHomeView();
+    // In a window the game runs on without its saves; the player is told at once.
+    if (oak::gameSaveFolderLock().result() == oak::SaveFolderLock::kNotWritable)
+        showScreenNotice(getLocalizedString("SAVE_FOLDER_NOT_WRITABLE",
+                                            "The save folder cannot be written: progress will not be kept"),
+                         0);
 
     // After the home screen, which gave its picture time to decode; it lies below the containers
     // (z 0) all the same.
@@ -109,6 +117,15 @@ void HelloWorld::regeditListeners() {
         this, [this](eng::Ref* o) { getFreeGoldSucc(o); }, "ZEB_GET_FREE_GOLD_SUCC");
     center->addObserver(
         this, [this](eng::Ref* o) { googleServerLoginSucc(o); }, "GOOGLE_PLAY_SERVER_LOGIN_SUCC");
+    center->addObserver(
+        this,
+        [](eng::Ref*) {
+            showScreenNotice(
+                getLocalizedString("PROGRESS_NOT_SAVED",
+                                   "Progress not saved: it will be tried again at the next save"),
+                0);
+        },
+        PlayerInfo::kNotSavedNotification);
 }
 
 void HelloWorld::setHomeViewOpener(HomeViewOpener opener) {

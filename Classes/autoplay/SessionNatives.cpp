@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -41,6 +42,9 @@ Session* session = nullptr;
 // The account file as the session found it: a replay must start from the same one.
 std::string saveState() {
     std::string path = eng::FileUtils::getInstance()->getWritablePath() + "zebplayerinfo.data";
+    std::error_code ec;
+    // A folder of that name would make the stream throw.
+    if (!std::filesystem::is_regular_file(path, ec)) return "none";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "none";
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

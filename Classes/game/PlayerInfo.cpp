@@ -5,6 +5,7 @@
 
 #include <json/value.h>
 
+#include "engine/core/core.h"
 #include "services/ZEBAccountJson.h"
 #include "services/ZEBManager.h"
 
@@ -66,7 +67,10 @@ void PlayerInfo::saveObject() {
     Json::Value items;
     for (const auto& [kind, count] : itemNumMap) items[std::to_string(kind)] = count;
     root["itemNumMap"] = items;
-    writeObject(root);
+    const bool failingBefore = isSaveFailing();
+    if (writeObject(root) || failingBefore) return;
+    // Once per run of failures: the next save point tries again, and a good save ends the run.
+    eng::NotificationCenter::getInstance()->postNotification(kNotSavedNotification);
 }
 
 bool PlayerInfo::checkHasAchieve(int gid) const {

@@ -30,8 +30,10 @@ public:
     // keeps the construction values and returns false.
     bool readObject();
     using ZEBPlayerInfo::readObject;
-    // Writes the whole document to the account file.
+    // Writes the whole document to the account file. A save that fails after one that did not (or
+    // the first one) posts kNotSavedNotification, with no object; the screens tell the player.
     void saveObject() override;
+    static constexpr const char* kNotSavedNotification = "PLAYER_INFO_NOT_SAVED";
 
     bool checkHasAchieve(int gid) const;
     // Marks the achievement unlocked. Does not save.

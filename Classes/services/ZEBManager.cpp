@@ -10,6 +10,7 @@
 #include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
 #include "storage/BteaFile.h"
+#include "storage/SaveFolder.h"
 
 namespace {
 // The notification identifier of the one local reminder.
@@ -66,6 +67,12 @@ void ZEBManager::resetState() {
 void ZEBManager::onGameStart() {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     setGameSaveFolder(files->getWritablePath());
+    // One process per save folder: a second one would lose the other's updates. The desktop launcher
+    // has taken the lock already (a second launcher stops before this); elsewhere it is taken here.
+    oak::SaveFolderLock& lock = oak::gameSaveFolderLock();
+    if (lock.result() != oak::SaveFolderLock::kLocked || lock.folder() != gameSaveFolder_)
+        lock.lock(gameSaveFolder_);
+    if (lock.result() != oak::SaveFolderLock::kLocked) eng::log("ZEB: %s", lock.problem().c_str());
     // The save folder is searched first; the packaged resource root stays behind it.
     files->setSearchPaths({gameSaveFolder_ + "/"});
     // Temporary files of saves cut short by a crash.

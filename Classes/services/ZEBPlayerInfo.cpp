@@ -112,6 +112,11 @@ bool ZEBPlayerInfo::readObject(Json::Value& root) {
 }
 
 bool ZEBPlayerInfo::writeObject(Json::Value& root) {
+    saveFailing_ = !writeDocument(root);
+    return !saveFailing_;
+}
+
+bool ZEBPlayerInfo::writeDocument(Json::Value& root) {
     if (saveBlocked_) {
         eng::log("ACCOUNT: %s: not saved: the unreadable file could not be kept aside", kFile);
         return false;

@@ -77,6 +77,9 @@ public:
 
     // Whether saves are refused because an unreadable account file could not be kept aside.
     bool isSaveBlocked() const { return saveBlocked_; }
+    // Whether the last writeObject() wrote nothing: the progress since the last good save is only
+    // in memory. The next save writes the whole document again.
+    bool isSaveFailing() const { return saveFailing_; }
 
     // The persistent fields, read and changed directly by the game, which then asks for a save.
     int version = 0;                                 // kept, not interpreted
@@ -91,9 +94,11 @@ public:
 
 private:
     void keepUnreadableFile();
+    bool writeDocument(Json::Value& root);
     bool replacesOnlyWhatWasRead() const;
 
     InstallCheck installCheck_;
     bool saveBlocked_ = false;
+    bool saveFailing_ = false;
     std::string readPath_;  // the account file last read or written, "" when none was found
 };

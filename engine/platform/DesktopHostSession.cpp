@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -34,6 +35,8 @@ DesktopHost::~DesktopHost() = default;
 
 namespace {
 std::string hashFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "";  // a folder would make the stream throw
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

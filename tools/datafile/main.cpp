@@ -6,23 +6,26 @@
 //
 // "-" is standard input or output. The key is the build's data key unless --key, --key-file or the
 // environment variable GLYPHFALL_DATA_KEY names another: 27 printable characters, of which the first
-// 16 are key material. Output files are replaced atomically.
+// 16 are key material. Output files are replaced atomically; one in a save folder (the account file,
+// or any file beside the game's "save.lock") only under the game's lock, which a running game holds.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ToolCli.h"
 #include "storage/DataKey.h"
+#include "storage/SaveFolder.h"
 #include "storage/Xxtea.h"
 
 namespace {
 
-enum Exit { Ok = 0, NoInput = 1, Usage = 2, Rejected = 3, WriteFailed = 4 };
+enum Exit { Ok = 0, NoInput = 1, Usage = 2, Rejected = 3, WriteFailed = 4, InUse = 5 };
 
 struct FreeDeleter {
     void operator()(unsigned char* p) const { std::free(p); }
@@ -41,7 +44,24 @@ bool readFile(const std::string& path, std::vector<unsigned char>& bytes) {
     return true;
 }
 
+// A save folder (one holding the game's lock file, or an account file being written) is written
+// only under the game's lock: a running game would overwrite the file or lose its own updates.
+bool needsSaveFolderLock(const std::filesystem::path& out, const std::filesystem::path& folder) {
+    std::error_code ec;
+    return out.filename() == "zebplayerinfo.data" ||
+           std::filesystem::exists(folder / oak::SaveFolderLock::kFileName, ec);
+}
+
 int writeOutput(const std::string& path, const unsigned char* data, size_t length) {
+    oak::SaveFolderLock lock;
+    if (path != "-") {
+        std::filesystem::path out(path);
+        std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+        if (needsSaveFolderLock(out, folder) && lock.lock(folder.string()) == oak::SaveFolderLock::kInUse) {
+            gftool::report(lock.problem());
+            return InUse;
+        }
+    }
     std::string error;
     if (!gftool::writeOutput(path, data, length, &error)) {
         gftool::report(error);
@@ -180,7 +200,8 @@ int run(int argc, char** argv) {
                   "The key is the build's data key unless --key, --key-file or GLYPHFALL_DATA_KEY gives "
                   "another:\n27 printable ASCII characters, of which the first 16 are key material.",
                   "0 done, 1 input missing or unreadable, 2 usage error (a key of the wrong\nshape too), "
-                  "3 container rejected (wrong key or not a data file), 4 output not written");
+                  "3 container rejected (wrong key or not a data file), 4 output not written, 5 the\n"
+                  "save folder of OUT is in use by a running game");
     app.require_subcommand(1);
     app.fallthrough();
     std::string keyText, keyFile;

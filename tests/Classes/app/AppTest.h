@@ -21,6 +21,7 @@
 #include "game/PlayerInfo.h"
 #include "gesture/CTouchManager.h"
 #include "services/ZEBManager.h"
+#include "storage/SaveFolder.h"
 #include "support/GLTest.h"
 #include "support/JvmTest.h"
 #include "ui/DialogManager.h"
@@ -43,6 +44,7 @@ inline void resetSingletons() {
     // suites open the real one.
     HelloWorld::setHomeViewOpener([]() -> CustomerLayer* { return nullptr; });
     GameApplication::setLaunchView(nullptr);
+    oak::gameSaveFolderLock().unlock();
 }
 
 class AppTest : public gftest::GLTest {

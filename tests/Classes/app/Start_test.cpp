@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "AppTest.h"
@@ -198,6 +199,31 @@ TEST_F(StartTest, ForegroundWithoutABackgroundStillAsksForTheRedraw) {
     data->backgroundTime = secondNow() - 400;
     data->applicationWillEnterForeground();
     EXPECT_TRUE(data->redrawRequested);
+}
+
+// The player is told on screen: at start when the save folder cannot be written, and in play once
+// for a run of failed saves (the next save point tries again).
+TEST_F(StartTest, SavesThatFailAreShownOnScreenOnce) {
+    const std::string startNotice = "NOTICE: The save folder cannot be written: progress will not be kept";
+    const std::string playNotice = "NOTICE: Progress not saved: it will be tried again at the next save";
+    auto count = [this](const std::string& line) {
+        return std::count(logLines().begin(), logLines().end(), line);
+    };
+    gftest::writeFile(writableDir().file("file"), "x");
+    eng::FileUtils::getInstance()->setWritablePath(writableDir().file("file") + "/");
+    startGame();
+    EXPECT_EQ(count(startNotice), 1);
+    EXPECT_EQ(count(playNotice), 0);
+
+    GameData::getInstance()->saveCurPlayerInfo();
+    GameData::getInstance()->saveCurPlayerInfo();
+    EXPECT_EQ(count(playNotice), 1);
+}
+
+TEST_F(StartTest, AWritableSaveFolderShowsNoNotice) {
+    startGame();
+    GameData::getInstance()->saveCurPlayerInfo();
+    EXPECT_FALSE(logContains("NOTICE:"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "storage/BteaFile.h"
 #include "support/EngineTest.h"
 #include "support/JvmTest.h"
+#include "support/ScratchMount.h"
 
 namespace fs = std::filesystem;
 
@@ -209,3 +211,70 @@ TEST_F(PlayerInfoTest, InstallRewardsFlowThroughTheFacadeAndPersist) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the posts of "PLAYER_INFO_NOT_SAVED".
+struct NotSavedCounter : eng::Ref {
+    NotSavedCounter() {
+        eng::NotificationCenter::getInstance()->addObserver(
+            this, [this](eng::Ref*) { ++count; }, PlayerInfo::kNotSavedNotification);
+    }
+    ~NotSavedCounter() override { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
+    int count = 0;
+};
+
+}  // namespace
+
+// A save that fails is announced once however often the next ones fail too; the next save point
+// writes the whole progress, and a failure after a good save is announced again. Faults: a folder
+// where the account file goes, and a full disk.
+TEST_F(PlayerInfoTest, AFailedSaveIsAnnouncedOnceAndTheNextSaveWritesEverything) {
+    gftest::ScratchMount disk(64);
+    const std::string inWay = writableDir().path() + "/" + PlayerInfo::kFileName;
+    struct Fault {
+        const char* name;
+        std::string folder;
+        std::function<void()> make, clear;
+    };
+    std::vector<Fault> faults = {
+        {"a folder in the way", writableDir().path(),
+         [&] {
+             fs::remove(inWay);
+             fs::create_directory(inWay);
+         },
+         [&] { fs::remove(inWay); }},
+    };
+    if (disk.available())
+        faults.push_back({"a full disk", disk.path(), [&] { disk.fill(); }, [&] { disk.freeRoom(); }});
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ZEBManager::getInstance()->setGameSaveFolder(fault.folder);
+        eng::FileUtils::getInstance()->setSearchPaths({fault.folder + "/"});
+        PlayerInfo* player = restart();
+        NotSavedCounter counter;
+        player->saveObject();
+        EXPECT_FALSE(player->isSaveFailing());
+
+        fault.make();
+        player->curMoney = 111;
+        player->saveObject();
+        EXPECT_TRUE(player->isSaveFailing());
+        EXPECT_EQ(counter.count, 1);
+        player->curMoney = 222;
+        player->itemNumMap[3] = 4;
+        player->saveObject();
+        EXPECT_EQ(counter.count, 1);
+
+        fault.clear();
+        player->saveObject();
+        EXPECT_FALSE(player->isSaveFailing());
+        EXPECT_EQ(savedDocument()["curMoney"], Json::Value(222));
+        EXPECT_EQ(savedDocument()["itemNumMap"]["3"], Json::Value(4));
+
+        fault.make();
+        player->saveObject();
+        EXPECT_EQ(counter.count, 2);
+        fault.clear();
+    }
+}

@@ -155,3 +155,26 @@ TEST_F(Datafile, EmptyTextRoundTrips) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
 }
+
+// A running game holds its save folder's lock: the tool writes no file there until it ends.
+TEST_F(Datafile, WritesIntoASaveFolderOnlyUnderItsLock) {
+    gftest::writeFile(f("account.json"), "{\"curMoney\":4000}");
+    std::filesystem::create_directories(f("save"));
+    oak::SaveFolderLock game;
+    ASSERT_EQ(game.lock(f("save")), oak::SaveFolderLock::kLocked) << game.problem();
+    for (const std::string name : {"zebplayerinfo.data", "config.bin"}) {
+        ToolRun r = run("encrypt " + f("account.json") + " " + f("save/" + name));
+        EXPECT_EQ(r.code, 5) << name << ": " << r.out;
+        EXPECT_NE(r.out.find("gf-datafile: the save folder " + f("save") + " is in use by another process"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_FALSE(std::filesystem::exists(f("save/" + name))) << name;
+    }
+    // A folder that is no save folder takes other files without a lock.
+    EXPECT_EQ(run("encrypt " + f("account.json") + " " + f("config.bin")).code, 0);
+
+    game.unlock();
+    ToolRun r = run("encrypt " + f("account.json") + " " + f("save/zebplayerinfo.data"));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(run("decrypt " + f("save/zebplayerinfo.data") + " -").out, "{\"curMoney\":4000}");
+}

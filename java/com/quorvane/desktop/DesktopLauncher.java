@@ -186,12 +186,14 @@ public final class DesktopLauncher {
         LibraryLoader loader = new LibraryLoader(o.headless);
         loader.start();
         new File(o.saveDir).mkdirs();
+        loader.finish();
+        // Before anything in the save folder is read: one process at a time.
+        if (!lockSaveFolder(o)) return;
         // The platform keeps its files (store key, game service, logs) in the game's save folder.
         DesktopPlatform platform = new DesktopPlatform(o.saveDir);
         // With a window the player answers the platform's dialogs; headless they take the set button.
         platform.setDialogWindow(!o.headless);
         QuorvaneJniHelper.setPlatform(platform);
-        loader.finish();
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);
@@ -224,6 +226,10 @@ public final class DesktopLauncher {
             if (shot != null && new File(shot).isFile()) System.out.println("HOST: wrote " + shot);
         }
         int exitCode = o.session.active() ? o.session.finish() : 0;
+        if (!o.demo && !SaveFolder.nativeProgressKept()) {
+            System.err.println("glyphfall-play: the progress of this run was not kept in " + o.saveDir);
+            if (exitCode == 0) exitCode = EXIT_NOT_KEPT;
+        }
         DesktopHost.nativeClose();
         System.out.println("HOST: " + frame + " frames");
         if (exitCode != 0) System.exit(exitCode);
@@ -281,6 +287,32 @@ public final class DesktopLauncher {
             if (t instanceof RuntimeException runtime) throw runtime;
             if (t != null) throw new IllegalStateException(t);
         }
+    }
+
+    /** Exit codes of the save folder: another process uses it; the progress could not be kept. */
+    static final int EXIT_IN_USE = 6, EXIT_NOT_KEPT = 7;
+
+    /**
+     * Locks the save folder. Another process holding it ends this one; a folder that cannot be
+     * written ends a headless run, while a window runs on and the game tells the player. False when
+     * the process is ending.
+     */
+    private static boolean lockSaveFolder(Options o) {
+        int lock = SaveFolder.nativeLock(o.saveDir);
+        if (lock == SaveFolder.LOCKED) return true;
+        String problem = SaveFolder.nativeProblem();
+        if (lock == SaveFolder.IN_USE) {
+            System.err.println("glyphfall-play: " + problem + "; end it first, or give this run another --save-dir");
+            System.exit(EXIT_IN_USE);
+            return false;
+        }
+        if (o.headless) {
+            System.err.println("glyphfall-play: " + problem + "; no progress could be kept (--save-dir gives another folder)");
+            System.exit(EXIT_NOT_KEPT);
+            return false;
+        }
+        System.err.println("glyphfall-play: " + problem + "; progress will not be kept");
+        return true;
     }
 
     // ---- Sessions (autoplay, record, replay)

@@ -19,7 +19,8 @@ final class PlaySession {
         "  --gallery DIR             one PNG per screen and state reached, and contact-sheet.png",
         "  --balance-report FILE.png survival, escapes per wave and score per level and skill (and FILE.csv)",
         "Exit codes: 0 done, 1 no view, 2 bad option, 3 recording refused, 4 replay does not match,",
-        "5 session output not written.");
+        "5 session output not written, 6 the save folder is in use by another process, 7 progress not kept",
+        "(the save folder cannot be written, or a save failed).");
 
     boolean autoplay;
     int battles = 3;
