@@ -10,6 +10,7 @@
 #include "services/ZEBManager.h"
 #include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
+#include "services/ZEBRedeemedOrders.h"
 #include "services/ZEBThirdPartyManager.h"
 #include "storage/StringUtils.h"
 
@@ -135,10 +136,16 @@ void ZEBGoldManager::buyGoldSucc(eng::Ref* object) {
     if (orderId.empty()) return rejectPurchase(pId, "no order identifier");
     if (productId.empty() || productId != product->getIdentifier() || pId != product->getIdentifier())
         return rejectPurchase(pId, "the purchase data is for another product");
-    // A signed report credits once: an order already in the account record is a replay.
+    // A signed report credits once: an order that the account record or the store's side of the
+    // save folder holds is a replay. Each record keeps what the other holds too.
+    if (ZEBRedeemedOrders::contains(orderId))
+        return rejectPurchase(pId, "order already credited (the store's record holds it)");
+    std::vector<std::string> redeemed{orderId};
     if (ZEBPlayerInfo* record = ZEBManager::getInstance()->getPlayerInfo()) {
         if (!record->addOrder(orderId)) return rejectPurchase(pId, "order already credited");
+        redeemed = record->orderList;
     }
+    ZEBRedeemedOrders::add(redeemed);
 
     eng::Dictionary* detail = eng::Dictionary::create();
     detail->setObject(eng::String::create(productId), "productId");

@@ -78,6 +78,7 @@ void ZEBManager::onGameStart() {
     // Temporary files of saves cut short by a crash.
     eng::removeStaleTemporaryFiles(gameSaveFolder_);
     eng::removeStaleTemporaryFiles(gameSaveFolder_ + "/var");
+    eng::removeStaleTemporaryFiles(gameSaveFolder_ + "/desktop");  // the store's record of redeemed orders
     if (!quorvane_SaveFile("var/.nomedia", "", 0)) eng::log("ZEB: cannot write var/.nomedia");
 
     productInfoList_ = eng::Array::createWithCapacity(static_cast<size_t>(IAP_NUM));

@@ -83,6 +83,18 @@ TEST(Session, AccountFileAgreesWithTheSummaryAndEveryOrderIsCreditedOnce) {
     Json::Value after = parse(gftest::accountJson(dir.file("save")));
     EXPECT_EQ(after["curMoney"].asInt(), account["curMoney"].asInt());
     EXPECT_EQ(after["orderList"].size(), account["orderList"].size());
+
+    // The account file replaced by one that never saw the order: the store's side still has it.
+    std::ofstream(dir.file("fresh.json")) << R"({"curMoney":30})";
+    ASSERT_EQ(std::system((std::string(GLYPHFALL_BINARY_DIR) + "/bin/gf-datafile encrypt " +
+                           dir.file("fresh.json") + " " + dir.file("save/zebplayerinfo.data"))
+                              .c_str()),
+              0);
+    auto replaced = play("--frames 90" + quick(dir) + " --save-dir " + dir.file("save"), kRedeliver);
+    ASSERT_EQ(replaced.status, 0) << replaced.output;
+    EXPECT_TRUE(replaced.says("rejected: order already credited (the store's record holds it)"))
+        << replaced.output;
+    EXPECT_EQ(parse(gftest::accountJson(dir.file("save")))["curMoney"].asInt(), 30);
 }
 
 // A save folder that already holds an account: the session plays from it and saves into it. The

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ServicesTest.h"
 #include "engine/platform/JniHelper.h"
 #include "services/JniNatives.h"
 #include "services/VexaJni.h"
 #include "services/ZEBPlayerInfo.h"
 #include "services/ZEBProductorInfo.h"
+#include "services/ZEBRedeemedOrders.h"
 
 namespace {
 
@@ -396,6 +399,76 @@ TEST_F(StorePurchaseTest, ASignedReportCreditsItsOrderOnce) {
     EXPECT_TRUE(takePosted().empty());
     EXPECT_TRUE(logContains("order already credited"));
     EXPECT_EQ(record.orderList, std::vector<std::string>{"GPA.30"});
+}
+
+}  // namespace
+
+namespace {
+
+// The store's side of the save folder keeps every credited order too: a report is refused when
+// either record holds its order, so replacing the account file credits nothing again.
+TEST_F(StorePurchaseTest, EitherRecordRefusesAnOrderItHolds) {
+    const std::string ledger = writableDir().file(ZEBRedeemedOrders::kFileName);
+    auto credit = [&](const std::string& order) {
+        const std::string data = purchaseData(order, kSku0, 0);
+        report(1, kSku0, data, sign(data));
+        return takePosted() == kCredited;
+    };
+    {
+        ZEBPlayerInfo record;
+        record.orderList = {"GPA.old"};
+        ASSERT_TRUE(credit("GPA.40"));
+        EXPECT_EQ(record.orderList, (std::vector<std::string>{"GPA.old", "GPA.40"}));
+    }
+    bool sealed = false;
+    EXPECT_EQ(ZEBRedeemedOrders::read(&sealed), (std::vector<std::string>{"GPA.old", "GPA.40"}));
+    EXPECT_TRUE(sealed);
+
+    // The account replaced by one that never saw the order.
+    {
+        ZEBPlayerInfo replaced;
+        EXPECT_FALSE(credit("GPA.40"));
+        EXPECT_TRUE(logContains("rejected: order already credited (the store's record holds it)"));
+        EXPECT_TRUE(replaced.orderList.empty());
+        EXPECT_TRUE(credit("GPA.41"));
+    }
+    // The store's record removed: the account still refuses, and the next credit writes both again.
+    std::filesystem::remove(ledger);
+    {
+        ZEBPlayerInfo record;
+        record.orderList = {"GPA.40", "GPA.41"};
+        EXPECT_FALSE(credit("GPA.41"));
+        EXPECT_TRUE(credit("GPA.42"));
+    }
+    EXPECT_EQ(ZEBRedeemedOrders::read(), (std::vector<std::string>{"GPA.40", "GPA.41", "GPA.42"}));
+}
+
+TEST_F(StorePurchaseTest, AnEditedStoreRecordIsNoticedAndItsOrdersStillCount) {
+    const std::string ledger = writableDir().file(ZEBRedeemedOrders::kFileName);
+    gftest::writeFile(ledger, "{\"orders\": [\"GPA.50\", \"GPA.51\"], \"seal\": \"" +
+                                  ZEBRedeemedOrders::seal({"GPA.50"}) + "\"}");
+    bool sealed = true;
+    EXPECT_EQ(ZEBRedeemedOrders::read(&sealed), (std::vector<std::string>{"GPA.50", "GPA.51"}));
+    EXPECT_FALSE(sealed);
+    EXPECT_TRUE(
+        logContains("GOLD: desktop/redeemed_orders.json: does not match its seal; its orders still count"));
+
+    ZEBPlayerInfo record;
+    const std::string data = purchaseData("GPA.51", kSku0, 0);
+    report(1, kSku0, data, sign(data));
+    EXPECT_TRUE(takePosted().empty());
+    // A new order credits, and the record is sealed again with every order it held.
+    const std::string fresh = purchaseData("GPA.52", kSku0, 0);
+    report(1, kSku0, fresh, sign(fresh));
+    EXPECT_EQ(takePosted(), kCredited);
+    EXPECT_EQ(ZEBRedeemedOrders::read(&sealed), (std::vector<std::string>{"GPA.50", "GPA.51", "GPA.52"}));
+    EXPECT_TRUE(sealed);
+
+    for (const std::string& damaged : {std::string("not json"), std::string("{\"orders\": [1, 2]}"),
+                                       std::string("{\"orders\": [\"GPA.53\"]}")}) {
+        gftest::writeFile(ledger, damaged);
+        EXPECT_FALSE((ZEBRedeemedOrders::read(&sealed), sealed)) << damaged;
+    }
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ import java.util.concurrent.FutureTask;
  * cancelled, as configured) and reported with purchase data signed SHA256withRSA with the key the
  * build made for it (build/<preset>/storekey/store_private_key.der, named by the system property
  * "glyphfall.storeKey"); the game verifies with the public half compiled in. Answers reach the game
- * through the game-loop queue.
+ * through the game-loop queue. Beside this store's files the game keeps its own sealed record of the
+ * orders it credited ("redeemed_orders.json", Classes/services/ZEBRedeemedOrders), so that a
+ * report is refused when either that record or the account file has seen its order.
  */
 final class DesktopStore {
     /** The system property that names the build's store key (PKCS#8 DER). */
