@@ -2,8 +2,13 @@
 # are the XXTEA key. Every encrypted file (the packaged configuration, ".bin" tables, the account
 # file) is only readable by builds that share it. Override at configure time:
 #   cmake --preset dev -DGLYPHFALL_DATA_KEY='...27 characters...'
-set(GLYPHFALL_DATA_KEY "Gf7#kQ2v!Lr9@xW4mZ8p$Tb6^Nc" CACHE STRING
+# The default is public (it is in this file): a shipped build sets its own, as it sets the store key.
+set(_gf_default_data_key "Gf7#kQ2v!Lr9@xW4mZ8p$Tb6^Nc")
+set(GLYPHFALL_DATA_KEY "${_gf_default_data_key}" CACHE STRING
     "Data key of the encrypted file container (27 printable ASCII characters)")
+if(GLYPHFALL_DATA_KEY STREQUAL _gf_default_data_key AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  message(WARNING "GLYPHFALL_DATA_KEY is the repository's public default; a shipped build sets its own")
+endif()
 
 string(LENGTH "${GLYPHFALL_DATA_KEY}" _gf_key_len)
 if(NOT _gf_key_len EQUAL 27)
