@@ -47,10 +47,11 @@ std::string holderOf(int fd) {
 }
 
 // Writes `bytes` into a new file of `folder`, syncs and removes it: false with errno when the
-// folder does not take them (read-only, full, over its quota).
+// folder does not take them (read-only, full, over its quota). Only the lock's holder calls it, so
+// one left by a crash is its own to remove.
 bool takesWrites(const std::string& folder, const std::string& bytes) {
-    const std::string probe =
-        folder + "/" + SaveFolderLock::kFileName + ".probe." + std::to_string(::getpid());
+    const std::string probe = folder + "/" + SaveFolderLock::kFileName + ".probe";
+    ::unlink(probe.c_str());
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     const bool written =

@@ -14,6 +14,7 @@ using oak::SaveFolderLock;
 
 TEST(SaveFolderLock, OneHolderAtATimeAndTheSecondLearnsWhichProcess) {
     gftest::TempDir dir;
+    gftest::writeFile(dir.file("save.lock.probe"), "left by a crash");
     SaveFolderLock first, second;
     ASSERT_EQ(first.lock(dir.path()), SaveFolderLock::kLocked) << first.problem();
     EXPECT_TRUE(first.held());
