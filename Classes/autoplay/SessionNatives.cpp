@@ -78,6 +78,11 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
                         "skills=" + skillText, "balance=" + std::string(s.balanceReport.empty() ? "0" : "1"),
                         "save=" + saveState()};
 
+    // The game reads its configuration from the save folder first (it is not searched yet here).
+    const std::string savedConfig = eng::FileUtils::getInstance()->getWritablePath() + options.configDocument;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(savedConfig, ec)) options.configDocument = savedConfig;
+
     std::string error;
     DesktopHost* host = DesktopHost::getInstance();
     if (!host->startSession(options, &error)) return text(env, error);

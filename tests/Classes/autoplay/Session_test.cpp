@@ -141,6 +141,24 @@ TEST(Session, PlaysFromAndSavesIntoAnExistingAccount) {
     EXPECT_EQ(parse(gftest::accountJson(dir.file("copy")))["curMoney"].asInt(), account["curMoney"].asInt());
 }
 
+// A configuration in the save folder is the one the game plays, so it is the one a recording
+// notes: a replay on a save folder without it is refused.
+TEST(Session, ARecordingNotesTheConfigurationOfTheSaveFolder) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    const std::string res = gftest::quickResources(dir.file("res"));
+    std::filesystem::create_directories(dir.file("a"));
+    std::filesystem::create_directories(dir.file("b"));
+    std::filesystem::copy_file(res + "/config.bin", dir.file("a/config.bin"));
+    auto recorded = play("--autoplay --frames 40 --seed 4 --size 180x320 --record " + dir.file("run.tape") +
+                         " --save-dir " + dir.file("a"));
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    EXPECT_TRUE(recorded.says("CONFIG: config.bin: version quick")) << recorded.output;
+    auto replay = play("--replay " + dir.file("run.tape") + " --size 180x320 --save-dir " + dir.file("b"));
+    EXPECT_EQ(replay.status, 3) << replay.output;
+    EXPECT_TRUE(replay.says("was made with another configuration")) << replay.output;
+}
+
 // The first stroke of a run is drawn in a battle; the GL context is lost a little after it. The run
 // goes on to its end, and its recording (with the loss) replays bit for bit.
 TEST(Session, ContextLossInTheMiddleOfABattleIsSurvivedAndReplayed) {
