@@ -1,11 +1,14 @@
 // The pause, game-over and tutorial screens: their buttons by tag, Back, and what opens after them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ScreensTest.h"
 #include "engine/render/render.h"
 #include "game/GameData.h"
 #include "game/PlayerInfo.h"
 #include "i18n/I18nManager.h"
+#include "storage/BteaFile.h"
 #include "ui/MenuItemSingleImage.h"
 #include "view/OverView.h"
 #include "view/PauseView.h"
@@ -214,6 +217,45 @@ TEST_F(BattleScreensTest, GameOverBackGoesHomeOnce) {
     EXPECT_EQ(countOf<OverView>(), 0);
     EXPECT_EQ(countOf<HomeView>(), 1) << "a second Back during the slide opens nothing more";
     EXPECT_EQ(Battle::running(), nullptr);
+}
+
+// With a home scene file that yields no screen, nothing can follow the game-over screen: Home,
+// Back and a retry without its purchase screen leave it on the stage over the battle, slid back
+// and pressable again. Once the file is mended Home goes home and the battle goes.
+TEST_F(BattleScreensTest, GameOverStaysOverTheBattleWhenTheHomeScreenCannotOpen) {
+    eng::RefPtr<OverView> over(overBattle<OverView>());
+    ASSERT_NE(over.get(), nullptr);
+    settle();
+    const std::string junk = "not a scene file";
+    ASSERT_TRUE(quorvane_SaveFile("ccbi/HomeView.ccbi", junk.data(), junk.size()));
+    eng::FileUtils::getInstance()->purgeCachedEntries();
+
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        if (how == 0) {
+            ASSERT_TRUE(press(over.get(), OverView::kTagHome));
+        } else if (how == 1) {
+            pressBack();
+        } else {
+            failToOpen("BuyItemView");
+            ASSERT_TRUE(press(over.get(), OverView::kTagRetry));
+        }
+        settle();
+        EXPECT_EQ(screenNames(), std::vector<std::string>{"OverView"});
+        EXPECT_EQ(over->getPosition(), eng::Vec2(0, 0));
+        EXPECT_EQ(Battle::running(), battle_.get());
+        EXPECT_NE(battle_->getParent(), nullptr);
+    }
+    EXPECT_TRUE(logContains("error create layer HomeView no CustomerLayer"));
+
+    screenflow::reset();
+    std::filesystem::remove(writableDir().path() + "/ccbi/HomeView.ccbi");
+    eng::FileUtils::getInstance()->purgeCachedEntries();
+    ASSERT_TRUE(press(over.get(), OverView::kTagHome));
+    settle();
+    EXPECT_EQ(screenNames(), std::vector<std::string>{"HomeView"});
+    EXPECT_EQ(Battle::running(), nullptr);
+    EXPECT_EQ(battle_->getParent(), nullptr);
 }
 
 TEST_F(BattleScreensTest, PauseBackResumes) {

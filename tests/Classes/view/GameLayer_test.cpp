@@ -52,13 +52,13 @@ TEST_F(BattleTest, OpensFromItsSceneFileRegistersItselfAndBuildsItsNodeTreeInOrd
         int z;
     };
     const Row rows[] = {
-        {battle->getBackLayer(), battle, GameLayer::kZBackLayer},
-        {battle->getForeground(), battle, GameLayer::kZForeground},
-        {battle->getPlayer(), battle, GameLayer::kZPlayer},
-        {battle->getObjLayer(), battle, GameLayer::kZObjLayer},
-        {battle->getEffectLayer(), battle, GameLayer::kZEffectLayer},
-        {battle->getShapeBatch(), battle, GameLayer::kZShapeBatch},
-        {battle->getUiLayer(), battle, GameLayer::kZUiLayer},
+        {battle->getBackLayer(), battle, -2},
+        {battle->getForeground(), battle, -1},
+        {battle->getPlayer(), battle, 0},
+        {battle->getObjLayer(), battle, 1},
+        {battle->getEffectLayer(), battle, 2},
+        {battle->getShapeBatch(), battle, 10},
+        {battle->getUiLayer(), battle, 10000},
         {battle->getMissileBatch(), battle->getEffectLayer(), -1},
         {battle->getEffectBatch(), battle->getEffectLayer(), -1},
     };
@@ -70,7 +70,7 @@ TEST_F(BattleTest, OpensFromItsSceneFileRegistersItselfAndBuildsItsNodeTreeInOrd
     EXPECT_NE(dynamic_cast<eng::SpriteBatchNode*>(battle->getMissileBatch()), nullptr);
     EXPECT_NE(dynamic_cast<eng::SpriteBatchNode*>(battle->getShapeBatch()), nullptr);
     // The sky behind everything.
-    EXPECT_EQ(battle->getChildren().front()->getLocalZOrder(), GameLayer::kZSky);
+    EXPECT_EQ(battle->getChildren().front()->getLocalZOrder(), -3);
     EXPECT_EQ(battle->getPlayer()->getPosition(), VisibleRect::bottom() + eng::Vec2(0, 100));
     EXPECT_EQ(battle->getForeground()->getPosition(), VisibleRect::center());
     EXPECT_EQ(battle->getLives(), 3);
@@ -325,6 +325,18 @@ TEST_F(BattleTest, EscapesCostLivesAndTheThirdEndsTheBattleSavingTheBestScore) {
     advanceFrames(30);
     EXPECT_EQ(battle->getSpawnTimer(), timer);
     EXPECT_EQ(battle->getObjLayer()->getChildrenCount(), onField);
+    PlayerInfo::getInstance()->itemNumMap[3] = 1;
+    touchBegin(kBombSlot);
+    EXPECT_EQ(battle->getDraggedItem(), nullptr);
+    touchMove({360, 640});
+    touchEnd({360, 640});
+    EXPECT_EQ(PlayerInfo::getInstance()->itemNumMap[3], 1);
+    EXPECT_EQ(battle->getItemUses(3), 1);
+    touchBegin({200, 600});
+    touchMove({260, 600});
+    touchMove({320, 600});
+    EXPECT_TRUE(main_->getTouchManager()->getStrokePoints().empty());
+    touchEnd({320, 600});
 }
 
 TEST_F(BattleTest, SeveralEscapesInOneFrameEndTheBattleOnce) {
@@ -372,7 +384,7 @@ TEST_F(BattleTest, ABombDraggedOutOfItsSlotKillsEveryMonsterOnScreen) {
 
     touchBegin(kBombSlot);
     ASSERT_NE(battle->getDraggedItem(), nullptr);
-    EXPECT_EQ(battle->getDraggedItem()->getLocalZOrder(), GameLayer::kZDraggedItem);
+    EXPECT_EQ(battle->getDraggedItem()->getLocalZOrder(), 1000);
     touchMove({400, 500});
     EXPECT_EQ(battle->getDraggedItem()->getPosition(), eng::Vec2(400, 500));
     EXPECT_TRUE(main_->getTouchManager()->getStrokePoints().empty());
@@ -649,7 +661,7 @@ TEST_F(BattleTest, WithoutAPauseScreenTheBattleGoesOn) {
     EXPECT_LT(m->getPositionY(), y);
 }
 
-TEST_F(BattleTest, WithoutAGameOverScreenTheSaveHappensAndTheHomeScreenShows) {
+TEST_F(BattleTest, WithoutAGameOverScreenTheSaveHappensAndTheHomeScreenIsAskedFor) {
     useConfig(configFor(2, 1, 0.5, 3000));
     eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader("OverView");
     int homes = 0;
@@ -664,8 +676,9 @@ TEST_F(BattleTest, WithoutAGameOverScreenTheSaveHappensAndTheHomeScreenShows) {
     ASSERT_TRUE(runUntil([&] { return battle->isOver(); }, 20));
     EXPECT_TRUE(logContains("error create layer OverView no CustomerLayer"));
     EXPECT_EQ(homes, 1);
-    EXPECT_EQ(battle->getParent(), nullptr);
-    EXPECT_EQ(Battle::running(), nullptr);
+    // Nor does the home screen here: the battle stays on the stage rather than leave it empty.
+    EXPECT_NE(battle->getParent(), nullptr);
+    EXPECT_EQ(Battle::running(), battle);
     PlayerInfo::reset();
     EXPECT_EQ(PlayerInfo::getInstance()->maxScore, 40);
 }
@@ -799,13 +812,13 @@ TEST_F(BattleTest, OverlappingShakesEndWithTheForegroundCentred) {
     m->setPosition(eng::Vec2(200, 400));
     battle->playMonsterHitEffect(m);
     eng::Node* flash = battle->getEffectLayer()->getChildren().back();
-    EXPECT_EQ(flash->getLocalZOrder(), GameLayer::kZHitFlash);
+    EXPECT_EQ(flash->getLocalZOrder(), 500);
     EXPECT_EQ(flash->getPosition(), eng::Vec2(200, 400));
     EXPECT_FLOAT_EQ(flash->getScale(), 2.0f);
     eng::Sprite* icon = battle->addShapeImage({50, 60}, 12);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getParent(), battle->getShapeBatch());
-    EXPECT_EQ(icon->getLocalZOrder(), GameLayer::kZShapeIcon);
+    EXPECT_EQ(icon->getLocalZOrder(), 100);
     advanceSeconds(1);
     EXPECT_EQ(puff->getParent(), nullptr);
     EXPECT_EQ(GameLayer::getItemImage(1), "ui/ui015.png");

@@ -152,6 +152,11 @@ protected:
             HomeView::kConfigServerKey, "http://127.0.0.1:" + std::to_string(server_.port()));
         return home;
     }
+    // The download button is hidden in the shipped screen; a tester's build shows it.
+    bool pressTestConfig(HomeView* home) {
+        home->getReadTestConfigBtn()->setVisible(true);
+        return press(home, HomeView::kTagTestConfig);
+    }
     bool loggedSince(size_t mark, const std::string& fragment) const {
         for (size_t i = mark; i < logLines().size(); ++i)
             if (logLines()[i].find(fragment) != std::string::npos) return true;
@@ -170,7 +175,7 @@ const char* const kRoute = "/useranalysis/gameinfo/getJsonByKey.do";
 TEST_F(ConfigDownloadTest, WithoutAServerTheButtonSaysSoAndSendsNothing) {
     HomeView* home = startAtHome();
     EXPECT_EQ(HomeView::configServer(), "");
-    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    ASSERT_TRUE(pressTestConfig(home));
     EXPECT_TRUE(logContains("NOTICE: get Config error: no configuration server set"));
     EXPECT_EQ(eng::HttpClient::getInstance()->getPendingCount(), 0u);
     EXPECT_TRUE(server_.requests().empty());
@@ -181,7 +186,7 @@ TEST_F(ConfigDownloadTest, AGoodDocumentIsSavedAppliedAndReported) {
     Json::Value doc = shippedConfig();
     doc["SPEED"][0] = 99;
     server_.setRoute(kRoute, 200, text(doc));
-    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    ASSERT_TRUE(pressTestConfig(home));
     waitForHttp();
 
     ASSERT_EQ(server_.requests().size(), 1u);
@@ -225,7 +230,7 @@ TEST_F(ConfigDownloadTest, BadAnswersKeepTheOldConfigurationAndSaySo) {
         const size_t mark = logLines().size();
         const int speed = GameConfig::getInstance()->getSpeed(0);
         server_.setRoute(kRoute, c.status, c.body);
-        ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+        ASSERT_TRUE(pressTestConfig(home));
         waitForHttp();
         EXPECT_TRUE(loggedSince(mark, std::string("NOTICE: ") + c.notice));
         EXPECT_FALSE(logContains("get Config succ"));
@@ -239,7 +244,7 @@ TEST_F(ConfigDownloadTest, AnUnreachableServerIsAFailedRequest) {
     eng::UserDefault::getInstance()->setStringForKey(
         HomeView::kConfigServerKey,
         "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()));
-    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    ASSERT_TRUE(pressTestConfig(home));
     waitForHttp();
     EXPECT_TRUE(logContains("NOTICE: get Config error 1"));
     EXPECT_FALSE(saved());
