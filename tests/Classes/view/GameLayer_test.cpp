@@ -200,12 +200,19 @@ TEST_F(BattleTest, ARisingMonsterWalksDownFromTheObjectLayerOnceItsRiseEnds) {
     MonsterView* m = monstersOf(battle->getBackLayer())[0];
     EXPECT_NEAR(m->getPositionY(), 800, 1);
     const float rise = m->getMoveUpLength();
+    eng::RefPtr<eng::Action> walk(m->getActionByTag(1));
+    ASSERT_NE(walk, nullptr) << "walks while it rises";
     advanceSeconds(4.05);
     ASSERT_EQ(monstersOf(battle->getObjLayer()).size(), 1u);
     EXPECT_EQ(monstersOf(battle->getObjLayer())[0], m);
     EXPECT_TRUE(m->isRunDown());
     EXPECT_LT(m->getPositionY(), 800 + rise);
     EXPECT_GT(m->getPositionY(), 800 + rise - 10);
+    // The same walk goes on in the object layer: its frames still change (1/24 s each).
+    EXPECT_EQ(m->getActionByTag(1), walk.get());
+    eng::RefPtr<eng::SpriteFrame> shown(m->displayFrame());
+    advanceFrames(6);
+    EXPECT_FALSE(m->isFrameDisplayed(shown.get()));
 }
 
 // ---- The road of one stroke
@@ -588,31 +595,52 @@ TEST_F(BattleTest, APausedBattleCanBeLeftForTheHomeScreen) {
 
 // ---- Reproducibility
 
-TEST_F(BattleTest, AFixedSeedGivesTheSameWavesTwice) {
-    useConfig(configFor(2, 3, 0.5, 300, 50));
-    using Wave = std::vector<std::tuple<int, std::vector<int>, float, float, float>>;
-    auto play = [&](uint32_t seed) {
-        GameLayer::setSeedBase(seed);
-        GameLayer* battle = startBattle();
-        EXPECT_EQ(battle->getSeed(), seed);
-        std::map<MonsterView*, bool> seen;
-        Wave waves;
-        for (int frame = 0; frame < 150; ++frame) {
-            advanceFrames(1);
-            for (MonsterView* m : monstersOf(battle->getObjLayer())) {
-                if (seen[m]) continue;
-                seen[m] = true;
-                waves.emplace_back(m->getType(), m->getShapes(), m->getPositionX(), m->getPositionY(),
-                                   m->getSpeedX());
-            }
-        }
-        return waves;
+// Seed 169, one level: waves of 3 ... 5, the five types at weight 20 each, the two move patterns
+// at 50 each, SPEED 1000. The generator (seed * 214013 + 2531011, bits 16 ... 30) gives from 169:
+// 590, 21960, 25627, 5905, 15314, 20054, 10081, 29096, ... In draw order: count 3 + 590 % 3 = 5;
+// then for each monster its type (rand % 100 walked down the weights), shape (2 + rand % 21, or a
+// row from the pool of nine), x = 150 + rand % 420, y step 1 + rand % 19, pattern, and for a
+// sideways walker of type 0 or 2 its speed 100 + rand % 100, every second one negated. The first:
+// 60 -> type 2, 2 + 25627 % 21 = 9, 150 + 5905 % 420 = 175, 1330 + 1 + 0 = 1331, 54 -> pattern 1,
+// 100 + 81 = 181.
+TEST_F(BattleTest, AFixedSeedGivesTheWaveWorkedOutFromTheGenerator) {
+    useConfig(R"({"MAX_LEVEL":1,"SCORE":[],"MIN_NUM":[3],"MAX_NUM":[5],"COOL_TIME":[2.5],
+        "SPEED":[1000],"RANDOM_TYPE":[[20,20,20,20,20]],"MOVE_TYPE":[[50,50]],
+        "MONSTER_SCORE_LIST":[10,15,20,40,70]})");
+    GameLayer::setSeedBase(169);
+    GameLayer* battle = startBattle();
+    battle->unscheduleUpdate();
+    battle->createNewMonster();
+    EXPECT_FLOAT_EQ(battle->getSpawnTimer(), 2.5f);
+
+    struct Expected {
+        int type;
+        std::vector<int> shapes;
+        eng::Vec2 at;
+        bool fromAbove;  // in the object layer, else rising in the back layer
+        float sideways;
     };
-    const Wave first = play(2024);
-    const Wave second = play(2024);
-    EXPECT_GE(first.size(), 12u);
-    EXPECT_EQ(first, second);
-    EXPECT_NE(play(2025), first);
+    const Expected wave[] = {
+        {2, {9}, {175, 1331}, true, 181},   {4, {8, 9, 5, 10, 2}, {560, 800}, false, 0},
+        {0, {16}, {406, 800}, false, -129}, {2, {17}, {350, 1377}, true, 0},
+        {2, {7}, {316, 1395}, true, 157},
+    };
+    std::vector<MonsterView*> above = monstersOf(battle->getObjLayer());
+    std::vector<MonsterView*> rising = monstersOf(battle->getBackLayer());
+    ASSERT_EQ(above.size(), 3u);
+    ASSERT_EQ(rising.size(), 2u);
+    size_t a = 0, r = 0;
+    for (const Expected& e : wave) {
+        SCOPED_TRACE(e.at.x);
+        MonsterView* m = e.fromAbove ? above[a++] : rising[r++];
+        EXPECT_EQ(m->getType(), e.type);
+        EXPECT_EQ(m->getShapes(), e.shapes);
+        EXPECT_EQ(m->getPosition(), e.at);
+        EXPECT_EQ(m->getSpeed(), 333.0f) << "1000 / 3 in whole numbers";
+        EXPECT_EQ(m->getSpeedX(), e.sideways);
+        EXPECT_FLOAT_EQ(m->getScale(), 0.5f);
+        EXPECT_EQ(m->isRunDown(), e.fromAbove);
+    }
 }
 
 TEST_F(BattleTest, BattlesAfterASeedBaseFollowItAndWithoutOneTheClockSeeds) {
