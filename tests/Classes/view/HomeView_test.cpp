@@ -3,6 +3,7 @@
 
 #include <json/json.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -248,4 +249,40 @@ TEST_F(ConfigDownloadTest, AnUnreachableServerIsAFailedRequest) {
     waitForHttp();
     EXPECT_TRUE(logContains("NOTICE: get Config error 1"));
     EXPECT_FALSE(saved());
+}
+
+TEST_F(ConfigDownloadTest, NoAnswerOrAFileThatCannotBeSavedChangesNothing) {
+    HomeView* home = homeWithServer();
+    const int speed = GameConfig::getInstance()->getSpeed(0);
+    auto noticed = [&](size_t mark, const std::string& notice) {
+        for (size_t i = mark; i < logLines().size(); ++i)
+            if (logLines()[i] == "NOTICE: " + notice) return true;
+        return false;
+    };
+
+    // No response object at all.
+    size_t mark = logLines().size();
+    home->onHttpRequestCompleted(eng::HttpClient::getInstance(), nullptr);
+    EXPECT_TRUE(noticed(mark, "get Config error"));
+    EXPECT_FALSE(saved());
+
+    // The save folder's name for the file is taken by a folder: nothing written, nothing applied.
+    Json::Value doc = shippedConfig();
+    doc["SPEED"][0] = 99;
+    std::filesystem::create_directories(savedFile());
+    server_.setRoute(kRoute, 200, text(doc));
+    mark = logLines().size();
+    ASSERT_TRUE(pressTestConfig(home));
+    waitForHttp();
+    EXPECT_TRUE(loggedSince(mark, "NOTICE: get Config error 4"));
+    EXPECT_FALSE(loggedSince(mark, "get Config succ"));
+    EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), speed);
+    std::filesystem::remove(savedFile());
+
+    // With the folder gone the same answer is saved and applied.
+    mark = logLines().size();
+    ASSERT_TRUE(pressTestConfig(home));
+    waitForHttp();
+    EXPECT_TRUE(loggedSince(mark, "NOTICE: get Config succ ======"));
+    EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), 99);
 }
