@@ -1,7 +1,10 @@
 // What the battle's frame does to its visual effects and items: the score pop-up, pause freezing
 // the field, drops on the item bar, lightning over a black hole's hold, and gestures that pass
-// over monsters still rising.
+// over monsters still rising; and the monsters and lasting effects as the battle's own frame
+// ticks, holds and removes them.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "game/DaoDanView.h"
 #include "game/ItemEffectView.h"
@@ -49,7 +52,8 @@ TEST_F(BattleEffectsTest, AKillShowsItsPointsRisingAHundredPointsInHalfASecondTh
     MonsterView* m = MonsterView::createView(3, {2, 3, 4});
     m->setPosition(eng::Vec2(200, 500));
     battle->monsterKill(m);
-    eng::RefPtr<eng::LabelTTF> label(dynamic_cast<eng::LabelTTF*>(battle->getEffectLayer()->getChildren().back()));
+    eng::RefPtr<eng::LabelTTF> label(
+        dynamic_cast<eng::LabelTTF*>(battle->getEffectLayer()->getChildren().back()));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "40");
     EXPECT_EQ(label->getFontSize(), 40);
@@ -81,8 +85,8 @@ TEST_F(BattleEffectsTest, PauseFreezesAMissileInFlightTheEffectsAndTheAnimations
     ASSERT_TRUE(battle->isPaused());
     const eng::Vec2 at = missile->getPosition();
     const float remaining = lightning->getRemaining();
-    eng::RefPtr<eng::SpriteFrame> missileFrame(missile->displayFrame()), lightningFrame(lightning->displayFrame()),
-        monsterFrame(m->displayFrame());
+    eng::RefPtr<eng::SpriteFrame> missileFrame(missile->displayFrame()),
+        lightningFrame(lightning->displayFrame()), monsterFrame(m->displayFrame());
     advanceFrames(30);
     EXPECT_EQ(missile->getPosition(), at);
     EXPECT_EQ(lightning->getRemaining(), remaining);
@@ -108,8 +112,9 @@ TEST_F(BattleEffectsTest, ADropBackOnTheItemBarStillUsesTheItem) {
     touchEnd(slot);
     EXPECT_EQ(PlayerInfo::getInstance()->itemNumMap[3], 1);
     EXPECT_EQ(battle->getItemUses(3), 1);
-    EXPECT_EQ(dynamic_cast<eng::LabelTTF*>(battle->getUiLayer()->getChildByTag(13)->getChildByTag(2))->getString(),
-              "1");
+    EXPECT_EQ(
+        dynamic_cast<eng::LabelTTF*>(battle->getUiLayer()->getChildByTag(13)->getChildByTag(2))->getString(),
+        "1");
     EXPECT_EQ(callsWith("PLAYER_USE_BOMB").size(), 1u);
     EXPECT_TRUE(GameData::getInstance()->saveRequested);
 }
@@ -159,4 +164,115 @@ TEST_F(BattleEffectsTest, GesturesPassOverMonstersStillRising) {
     ASSERT_EQ(m->getParent(), battle->getObjLayer());
     battle->GestureCallBack(shape, 1);
     EXPECT_EQ(battle->getMissileBatch()->getChildrenCount(), 1u);
+}
+
+// ---- Monsters and lasting effects in the battle layer's own frame
+
+TEST_F(BattleEffectsTest, ABlackHolePullsTheNearestThreeAndHoldsThemWhileTheOthersWalk) {
+    PlayerInfo::getInstance()->itemNumMap[1] = 1;
+    GameLayer* battle = emptyBattle();
+    std::vector<MonsterView*> monsters;
+    for (float y : {500.0f, 900.0f, 450.0f, 1200.0f, 700.0f}) {
+        MonsterView* m = stander(battle, 0, {7}, {360, y});
+        m->setSpeed(120);
+        monsters.push_back(m);
+    }
+    dropItem(battle, 11, {360, 400});
+    advanceFrames(15);  // the pull takes 0.2 s
+    const std::set<size_t> held = {0, 2, 4};
+    const float ys[] = {500, 900, 450, 1200, 700};
+    for (size_t i = 0; i < monsters.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (held.count(i)) {
+            EXPECT_EQ(monsters[i]->getPosition(), eng::Vec2(360, 400));
+            EXPECT_NEAR(monsters[i]->getEffectTime(ITEM_EFFECT_BLACK_HOLE), 3.0f - 15.0f / 60, 1e-4);
+        } else {
+            EXPECT_LT(monsters[i]->getPositionY(), ys[i]);
+        }
+    }
+    // The hold ends with the hole, which the frame then takes away; the three walk on from it.
+    advanceFrames(170);
+    EXPECT_TRUE(battle->getRunningEffects().empty());
+    for (size_t i : held) EXPECT_LT(monsters[i]->getPositionY(), 400);
+}
+
+TEST_F(BattleEffectsTest, ALightningStrikesSixTimesAndKillsAFiveShapeMonsterOnTheFifth) {
+    PlayerInfo::getInstance()->itemNumMap[2] = 1;
+    GameLayer* battle = emptyBattle();
+    auto walker = [&](const std::vector<int>& shapes, eng::Vec2 at) {
+        MonsterView* m = stander(battle, 4, shapes, at);
+        m->setSpeed(300);
+        return m;
+    };
+    MonsterView* five = walker({2, 3, 4, 5, 7}, {360, 600});
+    eng::RefPtr<MonsterView> keep(five);  // past its removal
+    // Nine hit points: it counts the strikes.
+    MonsterView* counter = walker({2, 3, 4, 5, 7, 8, 9, 10, 11}, {200, 620});
+    // Walks into the band later and is held for what is left.
+    MonsterView* late = walker({2, 3, 4, 5, 7, 8, 9, 10, 11}, {500, 700});
+    dropItem(battle, 12, {100, 600});
+    EXPECT_EQ(counter->getHp(), 8);
+    // A frame time that keeps the half-second marks off frame boundaries.
+    const float dt = 0.015f;
+    std::vector<int> strikes;
+    int fiveDied = 0, lateHeld = 0;
+    float lateEntered = 0;
+    for (int frame = 1; frame < 400 && !battle->getRunningEffects().empty(); ++frame) {
+        int hp = counter->getHp();
+        advanceFrames(1, dt);
+        if (counter->getHp() < hp) strikes.push_back(frame);
+        if (!fiveDied && five->isDie()) fiveDied = frame;
+        if (late->checkHasEffect(ITEM_EFFECT_LIGHTNING)) {
+            if (!lateHeld) lateEntered = late->getPositionY();
+            ++lateHeld;
+        }
+    }
+    EXPECT_TRUE(battle->getRunningEffects().empty());
+    // At once, then every 34 frames (0.51 s) while the 3 s last.
+    EXPECT_EQ(strikes, (std::vector<int>{34, 68, 102, 136, 170}));
+    EXPECT_EQ(counter->getPositionY(), 620);
+    EXPECT_EQ(fiveDied, 136);
+    EXPECT_FALSE(five->chechImage(7));
+
+    ASSERT_GT(lateHeld, 0);
+    EXPECT_GT(lateEntered, 645);
+    EXPECT_LE(lateEntered, 650);
+    EXPECT_FALSE(late->checkHasEffect(ITEM_EFFECT_LIGHTNING));
+    EXPECT_FLOAT_EQ(late->getPositionY(), lateEntered);
+    // Held until the lightning ended, then it walks on; the five-shape monster's death counts.
+    advanceFrames(1, dt);
+    EXPECT_LT(late->getPositionY(), lateEntered);
+    advanceFrames(9, 1.0f / 24);
+    EXPECT_EQ(battle->getScore(), 70);
+    EXPECT_EQ(five->getParent(), nullptr);
+}
+
+TEST_F(BattleEffectsTest, ALightningOnAnEmptyFieldStillStrikesAMonsterThatWalksIntoItsBand) {
+    PlayerInfo::getInstance()->itemNumMap[2] = 1;
+    GameLayer* battle = emptyBattle();
+    dropItem(battle, 12, {360, 640});
+    EXPECT_FALSE(soundQueuedOrPlayed("EFF_LIGHTING.mp3"));
+    ASSERT_EQ(battle->getRunningEffects().size(), 1u);
+    eng::RefPtr<MonsterView> m(stander(battle, 0, {7}, {360, 700}));
+    m->setSpeed(300);
+    advanceFrames(60);
+    EXPECT_TRUE(m->isDie());
+    EXPECT_EQ(m->getParent(), nullptr);
+    EXPECT_EQ(battle->getScore(), 10);
+}
+
+TEST_F(BattleEffectsTest, AMonsterThatWalksOffTheBottomCostsALifeAndGoesAtTheNextFrame) {
+    GameLayer* battle = emptyBattle();
+    eng::RefPtr<MonsterView> m(stander(battle, 0, {7}, {360, 100}));
+    m->setSpeed(600);
+    m->setPositionY(-m->getContentSize().height * 0.5f + 1);
+    MonsterView* other = stander(battle, 1, {8}, {200, 900});
+    advanceFrames(1);
+    EXPECT_EQ(m->getState(), MonsterView::kEscaped);
+    EXPECT_EQ(battle->getLives(), 2);
+    EXPECT_FALSE(m->chechImage(7));
+    advanceFrames(1);
+    EXPECT_EQ(m->getParent(), nullptr);
+    EXPECT_EQ(battle->getObjLayer()->getChildren(), std::vector<eng::Node*>{other});
+    EXPECT_EQ(battle->getLives(), 2);
 }
