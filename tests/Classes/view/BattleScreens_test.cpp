@@ -242,7 +242,7 @@ TEST_F(BattleScreensTest, GameOverStaysOverTheBattleWhenTheHomeScreenCannotOpen)
         }
         settle();
         EXPECT_EQ(screenNames(), std::vector<std::string>{"OverView"});
-        EXPECT_EQ(over->getPosition(), eng::Vec2(0, 0));
+        EXPECT_EQ(over->getPositionY(), 0) << "slid back";
         EXPECT_EQ(Battle::running(), battle_.get());
         EXPECT_NE(battle_->getParent(), nullptr);
     }

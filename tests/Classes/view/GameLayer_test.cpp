@@ -635,7 +635,8 @@ TEST_F(BattleTest, AFixedSeedGivesTheWaveWorkedOutFromTheGenerator) {
         MonsterView* m = e.fromAbove ? above[a++] : rising[r++];
         EXPECT_EQ(m->getType(), e.type);
         EXPECT_EQ(m->getShapes(), e.shapes);
-        EXPECT_EQ(m->getPosition(), e.at);
+        EXPECT_EQ(m->getPositionX(), e.at.x);
+        EXPECT_EQ(m->getPositionY(), e.at.y);
         EXPECT_EQ(m->getSpeed(), 333.0f) << "1000 / 3 in whole numbers";
         EXPECT_EQ(m->getSpeedX(), e.sideways);
         EXPECT_FLOAT_EQ(m->getScale(), 0.5f);
