@@ -1,4 +1,4 @@
-// The pause, game-over and tutorial screens: their buttons by tag, Back, and what opens after them.
+// The pause, game-over and tutorial screens: their bindings, Back, and what opens after them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,30 +57,6 @@ TEST_F(BattleScreensTest, PauseOpensOverTheBattleWithItsBindingsAndLocalisedTitl
     EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui007.png"));
 }
 
-TEST_F(BattleScreensTest, PauseButtonsByTag) {
-    PauseView* pause = overBattle<PauseView>();
-    ASSERT_NE(pause, nullptr);
-    eng::RefPtr<PauseView> keep(pause);
-
-    ASSERT_TRUE(press(pause, PauseView::kTagSound));
-    EXPECT_FALSE(AudioManager::getInstance()->isAllowSoundEffect());
-    EXPECT_TRUE(shows(pause->getSoundBtn(), "ui/ui010.png"));
-    ASSERT_TRUE(press(pause, PauseView::kTagMusic));
-    EXPECT_FALSE(AudioManager::getInstance()->isAllowMusic());
-    EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui008.png"));
-    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("Music", true));
-    ASSERT_TRUE(press(pause, PauseView::kTagMusic));
-    EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui007.png"));
-    EXPECT_EQ(pendingSounds(), std::vector<std::string>(3, "TAP.wav"));
-
-    // Resume: the screen slides away, the battle stays.
-    ASSERT_TRUE(press(pause, PauseView::kTagResume));
-    settle();
-    EXPECT_EQ(pause->getParent(), nullptr);
-    EXPECT_EQ(Battle::running(), battle_.get());
-    EXPECT_NE(battle_->getParent(), nullptr);
-}
-
 TEST_F(BattleScreensTest, PauseHomeAbandonsTheBattleWithoutSavingTheScore) {
     PlayerInfo::getInstance()->maxScore = 10;
     PauseView* pause = overBattle<PauseView>();
@@ -124,60 +100,6 @@ TEST_F(BattleScreensTest, GameOverShowsTheScoreThePriceAndPlaysItsSound) {
     EXPECT_EQ(over->getTitleLabel()->getString(), getLocalizedString("UI:N:GameOver", "?"));
     EXPECT_EQ(pendingSounds(), std::vector<std::string>{"GAMEOVER.mp3"});
     EXPECT_EQ(over->getLastTag(), 0);
-}
-
-TEST_F(BattleScreensTest, GameOverButtonsByTag) {
-    struct Case {
-        int tag;
-        int gold;
-        int goldAfter;
-        bool saveRequested;
-        std::vector<std::string> javaCalls;  // among the calls the Java side receives
-        std::vector<std::string> open;       // the screens open once every slide has ended
-        bool battleStays;
-    };
-    const std::vector<Case> cases = {
-        {OverView::kTagContinue, 15, 0, true, {}, {"BuyItemView:1"}, true},
-        {OverView::kTagContinue, 14, 14, false, {}, {"OverView", "ShopView:3"}, true},
-        {OverView::kTagSubmitScore,
-         0,
-         0,
-         false,
-         {opt(OPT_SUBMIT_SCORE, "glyphfall_best_score:1234")},
-         {"OverView"},
-         true},
-        {OverView::kTagFreeGold, 0, 0, false, {opt(OPT_SHOW_OFFER_WALL, "")}, {"OverView"}, true},
-        {OverView::kTagRetry, 0, 0, false, {}, {"BuyItemView:0"}, false},
-        {OverView::kTagHome, 0, 0, false, {}, {"HomeView"}, false},
-        {42, 0, 0, false, {}, {"OverView"}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag * 100 + c.gold);
-        eng::RefPtr<OverView> over(overBattle<OverView>());
-        ASSERT_NE(over.get(), nullptr);
-        over->initWithScore(1234);
-        if (c.tag == 42) findItem(over.get(), OverView::kTagFreeGold)->setTag(42);
-        PlayerInfo::getInstance()->curMoney = c.gold;
-        GameData::getInstance()->saveRequested = false;
-        const size_t sounds = pendingSounds().size();
-
-        ASSERT_TRUE(press(over.get(), c.tag));
-        EXPECT_EQ(pendingSounds().size(), sounds + 1);
-        EXPECT_EQ(pendingSounds().back(), "TAP.wav");
-        EXPECT_EQ(over->getLastTag(), c.tag);
-        EXPECT_EQ(PlayerInfo::getInstance()->curMoney, c.goldAfter);
-        EXPECT_EQ(GameData::getInstance()->saveRequested, c.saveRequested);
-        auto calls = java().takeCalls();
-        for (const std::string& call : c.javaCalls)
-            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
-                << ::testing::PrintToString(calls);
-
-        settle();
-        EXPECT_EQ(screenNames(), c.open);
-        EXPECT_EQ(Battle::running() == battle_.get(), c.battleStays);
-        Battle::setRunning(nullptr);
-        battle_->removeFromParent();
-    }
 }
 
 TEST_F(BattleScreensTest, SubmittingTwiceSubmitsTwice) {

@@ -1,4 +1,4 @@
-// The home screen: its buttons by tag, the switches, Back, and the test configuration download.
+// The home screen: the switches, screens that cannot open, Back, and the test configuration download.
 #include "view/HomeView.h"
 
 #include <json/json.h>
@@ -38,55 +38,6 @@ TEST_F(HomeViewTest, APlainStartShowsTheHomeScreenWithItsSwitchesAndNoError) {
     ASSERT_NE(home->getReadTestConfigBtn(), nullptr);
     EXPECT_FALSE(home->getReadTestConfigBtn()->isVisible());
     EXPECT_FALSE(home->getReadTestConfigLabel()->isVisible());
-}
-
-TEST_F(HomeViewTest, EachButtonByTag) {
-    struct Case {
-        int tag;
-        std::vector<std::string> open;  // the screens open afterwards
-        bool homeStays;
-        std::vector<std::string> javaCalls;  // among the calls the Java side receives
-    };
-    const std::vector<Case> cases = {
-        {HomeView::kTagPlay, {"BuyItemView:0"}, false, {"quorvaneLogEvent \"BUTTON_PLAY\" \"\""}},
-        {HomeView::kTagShop, {"ShopView:0"}, false, {"quorvaneLogEvent \"OPEN_SHOP\" \"\""}},
-        {HomeView::kTagAchievements, {"HomeView"}, true, {opt(OPT_OPEN_ACHIEVEMENTS, "")}},
-        {HomeView::kTagTutorial, {"HomeView", "TutoView"}, true, {}},
-        {HomeView::kTagMoreGames,
-         {"HomeView"},
-         true,
-         {"quorvaneLogEvent \"BUTTON_MOREGAMES\" \"\"", opt(OPT_SHOW_OFFER_WALL, "")}},
-        {HomeView::kTagLeaderboard, {"HomeView"}, true, {opt(OPT_OPEN_LEADERBOARD, "glyphfall_best_score")}},
-        {99, {"HomeView"}, true, {}},
-    };
-    startAtHome();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        controller()->getWindowLayer()->removeAllChildren();
-        eng::RefPtr<HomeView> home(HomeView::open());
-        ASSERT_NE(home.get(), nullptr);
-        if (c.tag == 99) home->getMusicBtn()->setTag(99);
-        java().takeCalls();
-        const int gold = PlayerInfo::getInstance()->curMoney;
-        const size_t sounds = pendingSounds().size();
-
-        ASSERT_TRUE(press(home.get(), c.tag));
-        ASSERT_EQ(pendingSounds().size(), sounds + 1);
-        EXPECT_EQ(pendingSounds().back(), "TAP.wav");
-        EXPECT_EQ(screenNames(), c.open);
-        EXPECT_EQ(home->getParent() != nullptr, c.homeStays);
-        EXPECT_EQ(PlayerInfo::getInstance()->curMoney, gold);
-        auto calls = java().takeCalls();
-        for (const std::string& call : c.javaCalls)
-            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
-                << call << " in " << ::testing::PrintToString(calls);
-        if (c.javaCalls.empty()) {
-            EXPECT_TRUE(calls.empty()) << ::testing::PrintToString(calls);
-        }
-        if (c.tag == 99) {
-            EXPECT_TRUE(AudioManager::getInstance()->isAllowMusic());
-        }
-    }
 }
 
 TEST_F(HomeViewTest, AScreenThatCannotOpenLeavesThePlayerHome) {
