@@ -332,6 +332,8 @@ TEST_F(BattleTest, EscapesCostLivesAndTheThirdEndsTheBattleSavingTheBestScore) {
     advanceFrames(30);
     EXPECT_EQ(battle->getSpawnTimer(), timer);
     EXPECT_EQ(battle->getObjLayer()->getChildrenCount(), onField);
+    // The battle's own handling, without the game-over screen above it taking the touches.
+    for (StandInScreen* s : screensOf<StandInScreen>()) s->removeFromParent();
     PlayerInfo::getInstance()->itemNumMap[3] = 1;
     touchBegin(kBombSlot);
     EXPECT_EQ(battle->getDraggedItem(), nullptr);
