@@ -132,14 +132,18 @@ void HelloWorld::setHomeViewOpener(HomeViewOpener opener) {
     homeViewOpener() = std::move(opener);
 }
 
-void HelloWorld::showHomeView() {
+bool HelloWorld::showHomeView() {
+    CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : HomeView::open();
+    if (!home) {
+        eng::log("error create layer %s no CustomerLayer", "HomeView");
+        return false;
+    }
     if (Battle* battle = Battle::running()) {
         eng::RefPtr<eng::Layer> keep(battle->getLayer());
         Battle::setRunning(nullptr);
         if (keep) keep->removeFromParent();
     }
-    CustomerLayer* home = homeViewOpener() ? homeViewOpener()() : HomeView::open();
-    if (!home) eng::log("error create layer %s no CustomerLayer", "HomeView");
+    return true;
 }
 
 // The battle may end itself inside the call (a gesture's kill can end it and a screen can replace

@@ -23,8 +23,9 @@ public:
     ~HelloWorld() override;
     bool init() override;
 
-    // Removes the running battle, if any, and opens the home screen.
-    void showHomeView() override;
+    // Opens the home screen, then removes the running battle, if any; when the home screen does
+    // not open, logs it and leaves the battle as it was.
+    bool showHomeView() override;
 
     // The touch manager's callbacks.
     void ClickCallBack(int kind, eng::Point* location);

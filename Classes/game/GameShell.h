@@ -12,8 +12,9 @@ public:
     // Installs a shell; null uninstalls. The shell must outlive its installation.
     static void install(GameShell* shell);
 
-    // Removes the running battle, if any, and opens the home screen.
-    virtual void showHomeView() = 0;
+    // Opens the home screen and, once it is open, removes the running battle, if any. False when
+    // the home screen does not open: the battle (and every screen) stays where it was.
+    virtual bool showHomeView() = 0;
     // The scene's touch manager (records the finger, draws the trail, runs the recogniser), or null.
     virtual CTouchManager* getTouchManager() = 0;
 

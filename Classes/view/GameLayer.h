@@ -145,9 +145,9 @@ public:
     void pauseGameAll(bool pause);
     // The pause button.
     void onMenuItemAClicked(eng::Ref* sender);
-    // How the opened game-over screen receives the battle's score (OverView::initWithScore).
-    // Until the game-over screen's class is part of the build, whoever provides it sets this;
-    // without it the screen opens without the score.
+    // How the opened game-over screen receives the battle's score (OverView::initWithScore): the
+    // screens' loader registration sets it (registerScreenLoaders), tests set their own; without
+    // it the screen opens without the score.
     using ScoreHandOver = std::function<void(CustomerLayer* overView, int score)>;
     static void setScoreHandOver(ScoreHandOver handOver);
 

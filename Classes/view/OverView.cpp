@@ -113,14 +113,22 @@ void OverView::keyBackClicked() {
 void OverView::showDownAniFinish() {
     eng::RefPtr<OverView> keep(this);
     // The next screen opens before this one goes; a retry whose purchase screen cannot open
-    // falls back to the home screen.
+    // falls back to the home screen, and when that cannot open either this screen stays.
     bool opened = false;
     if (lastTag_ == kTagRetry && screenflow::openBuyItemView(false)) {
         screenflow::leaveBattle();
         opened = true;
     }
     if (!opened) {
-        if (GameShell* shell = GameShell::get()) shell->showHomeView();
+        GameShell* shell = GameShell::get();
+        opened = shell && shell->showHomeView();
+    }
+    if (!opened) {
+        eng::log("GAME: nothing opens after the game-over screen; it stays");
+        endClosing();
+        setPosition(eng::Vec2(0, 0));
+        leaving_ = false;
+        return;
     }
     CustomerLayer::showDownAniFinish();
 }

@@ -41,8 +41,9 @@ public:
     // Keeps the score and shows it.
     void initWithScore(int score);
     void onMenuItemAClicked(eng::Ref* sender);
-    // After the screen removed itself: retry opens the purchase screen for a new battle, anything
-    // else the home screen.
+    // At the end of the closing slide: retry opens the purchase screen for a new battle, anything
+    // else the home screen; then the screen removes itself. When neither opens it slides back and
+    // stays, its buttons live again.
     void showDownAniFinish() override;
     void keyBackClicked() override;
 

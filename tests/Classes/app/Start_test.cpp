@@ -107,12 +107,27 @@ TEST_F(StartTest, ThePromotedApplicationOpensAsTheAdvertAtStart) {
     EXPECT_EQ(eng::HttpClient::getInstance()->getPendingCount(), 0u);  // the cached picture is used
 }
 
-TEST_F(StartTest, ShowingHomeRemovesTheBattleLayer) {
+TEST_F(StartTest, ShowingHomeRemovesTheBattleLayerOnceHomeIsOpen) {
     HelloWorld* main = startGame();
     eng::RefPtr<gftest::BattleStandIn> battle(gftest::BattleStandIn::create());
     main->addChild(battle.get());
     ASSERT_EQ(controller()->getGameLayer(), battle.get());
-    main->showHomeView();
+    bool opens = false, battleStoodWhenAsked = false;
+    HelloWorld::setHomeViewOpener([&]() -> CustomerLayer* {
+        battleStoodWhenAsked = battle->getParent() != nullptr;
+        if (!opens) return nullptr;
+        CustomerLayer* home = CustomerLayer::create();
+        WindowManager::getInstance()->addWindow(home, true);
+        return home;
+    });
+    // A home screen that does not open leaves the battle where it was.
+    EXPECT_FALSE(main->showHomeView());
+    EXPECT_EQ(controller()->getGameLayer(), battle.get());
+    EXPECT_NE(battle->getParent(), nullptr);
+
+    opens = true;
+    EXPECT_TRUE(main->showHomeView());
+    EXPECT_TRUE(battleStoodWhenAsked) << "home opens before the battle goes";
     EXPECT_EQ(controller()->getGameLayer(), nullptr);
     EXPECT_EQ(battle->getParent(), nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The fixture of the battle objects' suites: the generated sprite sheets and configuration, a
-// recording battle in the running scene, and a frame driver that ticks monsters and lasting item
-// effects in the battle layer's order.
+// The fixture of the battle objects' suites: the generated sprite sheets and configuration and a
+// recording battle in the running scene. What the battle layer's own frame does with monsters and
+// lasting effects (their ticks, holds and removal) is checked on the real battle layer in the
+// view suite (tests/Classes/view/BattleEffects_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,6 @@ protected:
         scene()->addChild(battle_);
     }
     void TearDown() override {
-        effects_.clear();
         GLTest::TearDown();
         AudioManager::reset();
         GameConfig::reset();
@@ -62,44 +62,17 @@ protected:
         return m;
     }
 
-    // An effect dropped at `at`, added to the effect layer and started; lasting ones are ticked by
-    // battleFrames.
+    // An effect dropped at `at`, added to the effect layer and started (nothing ticks it).
     ItemEffectView* drop(itemEffectType kind, eng::Vec2 at) {
         ItemEffectView* effect = ItemEffectView::createView(kind, at);
         EXPECT_NE(effect, nullptr);
         if (!effect) return nullptr;
         effectLayer()->addChild(effect);
         effect->start();
-        if (effect->getRemaining() > 0) effects_.emplace_back(effect);
         return effect;
     }
 
-    // n frames of dt: the engine's frame (actions), then monsters, then lasting effects, each
-    // removed when done, as the battle layer does.
-    void battleFrames(int n, float dt = float(kFrame)) {
-        for (int i = 0; i < n; ++i) {
-            advanceFrames(1, dt);
-            std::vector<eng::RefPtr<eng::Node>> children(objLayer()->getChildren().begin(),
-                                                         objLayer()->getChildren().end());
-            for (auto& child : children) {
-                auto* m = static_cast<MonsterView*>(child.get());
-                m->tick(dt);
-                if (m->needRemove()) m->removeFromParent();
-            }
-            for (auto it = effects_.begin(); it != effects_.end();) {
-                (*it)->tick(dt);
-                if ((*it)->getRemaining() <= 0) {
-                    (*it)->removeFromParent();
-                    it = effects_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-    }
-
     BattleStandIn* battle_ = nullptr;
-    std::vector<eng::RefPtr<ItemEffectView>> effects_;
 };
 
 }  // namespace gftest

@@ -116,11 +116,14 @@ TEST_F(DaoDanViewTest, AMissileWhoseTargetDiedFirstDealsNothing) {
 TEST_F(DaoDanViewTest, KeepsItsTargetAliveWhileTargeted) {
     MonsterView* m = walker(0, {7}, {360, 900});
     DaoDanView* d = missileAt(m, 7, {360, 100}, effectLayer());
-    m->removeFromParent();
     advanceFrames(1);
-    // The pool has drained: only the missile holds the monster now.
-    EXPECT_EQ(d->getTarget(), m);
+    // Once the pool has drained: the object layer and the missile.
+    eng::RefPtr<MonsterView> watch(m);
+    EXPECT_EQ(m->getReferenceCount(), 3u);
+    m->removeFromParent();
+    EXPECT_EQ(m->getReferenceCount(), 2u) << "the missile still holds it";
     EXPECT_EQ(m->getState(), MonsterView::kAlive);
     d->tick(1.0f / 60);
     d->setTarget(nullptr);
+    EXPECT_EQ(m->getReferenceCount(), 1u) << "let go with the target";
 }

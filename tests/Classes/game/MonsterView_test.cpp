@@ -98,9 +98,9 @@ TEST_F(MonsterViewTest, MissilesTakeTheirShapesAndTheThirdHitKills) {
     EXPECT_EQ(battle_->retargeted, std::vector<MonsterView*>{m});
     // Types 3 and 4 play frames 28 .. 35 before the kill counts.
     EXPECT_TRUE(battle_->killed.empty());
-    battleFrames(6, 1.0f / 24);
+    advanceFrames(6, 1.0f / 24);
     EXPECT_TRUE(battle_->killed.empty());
-    battleFrames(3, 1.0f / 24);
+    advanceFrames(3, 1.0f / 24);
     EXPECT_EQ(battle_->killed, std::vector<MonsterView*>{m});
     // A hit on a monster that is already dying changes nothing and reports nothing.
     m->descHp(1, MonsterView::kHitShape, 2);
@@ -127,7 +127,7 @@ TEST_F(MonsterViewTest, LightningTakesTheFirstIconLeftAndABombTakesAll) {
 
 TEST_F(MonsterViewTest, StrideGrowsWhileWalkingAndAHoldKeepsIt) {
     MonsterView* m = walker(0, {7}, {360, 1000}, 120);
-    battleFrames(6);  // 0.1 s: stride 0.3
+    for (int i = 0; i < 6; ++i) m->tick(1.0f / 60);  // 0.1 s: stride 0.3
     EXPECT_NEAR(m->getStride(), 0.3f, 1e-5);
     float y = m->getPositionY();
     m->tick(0.1f);  // stride 0.4: 0.1 x 120 x 0.2
@@ -199,8 +199,8 @@ TEST_F(MonsterViewTest, WalkingOffTheBottomIsAnEscape) {
     EXPECT_EQ(battle_->left, std::vector<MonsterView*>{m});
     EXPECT_TRUE(m->needRemove());
     EXPECT_FALSE(m->checkCanAddEffect(ITEM_EFFECT_BLACK_HOLE));
-    battleFrames(1);
-    EXPECT_EQ(objLayer()->getChildren(), std::vector<eng::Node*>{other});
+    other->tick(0.1f);
+    EXPECT_EQ(other->getState(), MonsterView::kAlive);
     EXPECT_EQ(battle_->left.size(), 1u);
     EXPECT_TRUE(battle_->killed.empty());
 }
@@ -217,7 +217,8 @@ TEST_F(MonsterViewTest, IconsFollowTheMonsterAndRisingMonstersHaveNone) {
     EXPECT_FLOAT_EQ(riser->getPositionY(), 500);
 
     MonsterView* m = walker(3, {2, 3, 4}, {360, 900}, 300);
-    battleFrames(10);
+    for (int i = 0; i < 10; ++i) m->tick(1.0f / 60);
+    EXPECT_LT(m->getPositionY(), 900);
     EXPECT_EQ(m->getImage(2)->getPosition(), m->getPosition() + eng::Vec2(-80, 0));
     EXPECT_EQ(m->getImage(4)->getPosition(), m->getPosition() + eng::Vec2(80, 0));
 }

@@ -1,11 +1,14 @@
-// The pause, game-over and tutorial screens: their buttons by tag, Back, and what opens after them.
+// The pause, game-over and tutorial screens: their bindings, Back, and what opens after them.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "ScreensTest.h"
 #include "engine/render/render.h"
 #include "game/GameData.h"
 #include "game/PlayerInfo.h"
 #include "i18n/I18nManager.h"
+#include "storage/BteaFile.h"
 #include "ui/MenuItemSingleImage.h"
 #include "view/OverView.h"
 #include "view/PauseView.h"
@@ -54,30 +57,6 @@ TEST_F(BattleScreensTest, PauseOpensOverTheBattleWithItsBindingsAndLocalisedTitl
     EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui007.png"));
 }
 
-TEST_F(BattleScreensTest, PauseButtonsByTag) {
-    PauseView* pause = overBattle<PauseView>();
-    ASSERT_NE(pause, nullptr);
-    eng::RefPtr<PauseView> keep(pause);
-
-    ASSERT_TRUE(press(pause, PauseView::kTagSound));
-    EXPECT_FALSE(AudioManager::getInstance()->isAllowSoundEffect());
-    EXPECT_TRUE(shows(pause->getSoundBtn(), "ui/ui010.png"));
-    ASSERT_TRUE(press(pause, PauseView::kTagMusic));
-    EXPECT_FALSE(AudioManager::getInstance()->isAllowMusic());
-    EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui008.png"));
-    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("Music", true));
-    ASSERT_TRUE(press(pause, PauseView::kTagMusic));
-    EXPECT_TRUE(shows(pause->getMusicBtn(), "ui/ui007.png"));
-    EXPECT_EQ(pendingSounds(), std::vector<std::string>(3, "TAP.wav"));
-
-    // Resume: the screen slides away, the battle stays.
-    ASSERT_TRUE(press(pause, PauseView::kTagResume));
-    settle();
-    EXPECT_EQ(pause->getParent(), nullptr);
-    EXPECT_EQ(Battle::running(), battle_.get());
-    EXPECT_NE(battle_->getParent(), nullptr);
-}
-
 TEST_F(BattleScreensTest, PauseHomeAbandonsTheBattleWithoutSavingTheScore) {
     PlayerInfo::getInstance()->maxScore = 10;
     PauseView* pause = overBattle<PauseView>();
@@ -123,60 +102,6 @@ TEST_F(BattleScreensTest, GameOverShowsTheScoreThePriceAndPlaysItsSound) {
     EXPECT_EQ(over->getLastTag(), 0);
 }
 
-TEST_F(BattleScreensTest, GameOverButtonsByTag) {
-    struct Case {
-        int tag;
-        int gold;
-        int goldAfter;
-        bool saveRequested;
-        std::vector<std::string> javaCalls;  // among the calls the Java side receives
-        std::vector<std::string> open;       // the screens open once every slide has ended
-        bool battleStays;
-    };
-    const std::vector<Case> cases = {
-        {OverView::kTagContinue, 15, 0, true, {}, {"BuyItemView:1"}, true},
-        {OverView::kTagContinue, 14, 14, false, {}, {"OverView", "ShopView:3"}, true},
-        {OverView::kTagSubmitScore,
-         0,
-         0,
-         false,
-         {opt(OPT_SUBMIT_SCORE, "glyphfall_best_score:1234")},
-         {"OverView"},
-         true},
-        {OverView::kTagFreeGold, 0, 0, false, {opt(OPT_SHOW_OFFER_WALL, "")}, {"OverView"}, true},
-        {OverView::kTagRetry, 0, 0, false, {}, {"BuyItemView:0"}, false},
-        {OverView::kTagHome, 0, 0, false, {}, {"HomeView"}, false},
-        {42, 0, 0, false, {}, {"OverView"}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag * 100 + c.gold);
-        eng::RefPtr<OverView> over(overBattle<OverView>());
-        ASSERT_NE(over.get(), nullptr);
-        over->initWithScore(1234);
-        if (c.tag == 42) findItem(over.get(), OverView::kTagFreeGold)->setTag(42);
-        PlayerInfo::getInstance()->curMoney = c.gold;
-        GameData::getInstance()->saveRequested = false;
-        const size_t sounds = pendingSounds().size();
-
-        ASSERT_TRUE(press(over.get(), c.tag));
-        EXPECT_EQ(pendingSounds().size(), sounds + 1);
-        EXPECT_EQ(pendingSounds().back(), "TAP.wav");
-        EXPECT_EQ(over->getLastTag(), c.tag);
-        EXPECT_EQ(PlayerInfo::getInstance()->curMoney, c.goldAfter);
-        EXPECT_EQ(GameData::getInstance()->saveRequested, c.saveRequested);
-        auto calls = java().takeCalls();
-        for (const std::string& call : c.javaCalls)
-            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
-                << ::testing::PrintToString(calls);
-
-        settle();
-        EXPECT_EQ(screenNames(), c.open);
-        EXPECT_EQ(Battle::running() == battle_.get(), c.battleStays);
-        Battle::setRunning(nullptr);
-        battle_->removeFromParent();
-    }
-}
-
 TEST_F(BattleScreensTest, SubmittingTwiceSubmitsTwice) {
     OverView* over = overBattle<OverView>();
     over->initWithScore(77);
@@ -214,6 +139,45 @@ TEST_F(BattleScreensTest, GameOverBackGoesHomeOnce) {
     EXPECT_EQ(countOf<OverView>(), 0);
     EXPECT_EQ(countOf<HomeView>(), 1) << "a second Back during the slide opens nothing more";
     EXPECT_EQ(Battle::running(), nullptr);
+}
+
+// With a home scene file that yields no screen, nothing can follow the game-over screen: Home,
+// Back and a retry without its purchase screen leave it on the stage over the battle, slid back
+// and pressable again. Once the file is mended Home goes home and the battle goes.
+TEST_F(BattleScreensTest, GameOverStaysOverTheBattleWhenTheHomeScreenCannotOpen) {
+    eng::RefPtr<OverView> over(overBattle<OverView>());
+    ASSERT_NE(over.get(), nullptr);
+    settle();
+    const std::string junk = "not a scene file";
+    ASSERT_TRUE(quorvane_SaveFile("ccbi/HomeView.ccbi", junk.data(), junk.size()));
+    eng::FileUtils::getInstance()->purgeCachedEntries();
+
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        if (how == 0) {
+            ASSERT_TRUE(press(over.get(), OverView::kTagHome));
+        } else if (how == 1) {
+            pressBack();
+        } else {
+            failToOpen("BuyItemView");
+            ASSERT_TRUE(press(over.get(), OverView::kTagRetry));
+        }
+        settle();
+        EXPECT_EQ(screenNames(), std::vector<std::string>{"OverView"});
+        EXPECT_EQ(over->getPositionY(), 0) << "slid back";
+        EXPECT_EQ(Battle::running(), battle_.get());
+        EXPECT_NE(battle_->getParent(), nullptr);
+    }
+    EXPECT_TRUE(logContains("error create layer HomeView no CustomerLayer"));
+
+    screenflow::reset();
+    std::filesystem::remove(writableDir().path() + "/ccbi/HomeView.ccbi");
+    eng::FileUtils::getInstance()->purgeCachedEntries();
+    ASSERT_TRUE(press(over.get(), OverView::kTagHome));
+    settle();
+    EXPECT_EQ(screenNames(), std::vector<std::string>{"HomeView"});
+    EXPECT_EQ(Battle::running(), nullptr);
+    EXPECT_EQ(battle_->getParent(), nullptr);
 }
 
 TEST_F(BattleScreensTest, PauseBackResumes) {

@@ -52,13 +52,13 @@ TEST_F(BattleTest, OpensFromItsSceneFileRegistersItselfAndBuildsItsNodeTreeInOrd
         int z;
     };
     const Row rows[] = {
-        {battle->getBackLayer(), battle, GameLayer::kZBackLayer},
-        {battle->getForeground(), battle, GameLayer::kZForeground},
-        {battle->getPlayer(), battle, GameLayer::kZPlayer},
-        {battle->getObjLayer(), battle, GameLayer::kZObjLayer},
-        {battle->getEffectLayer(), battle, GameLayer::kZEffectLayer},
-        {battle->getShapeBatch(), battle, GameLayer::kZShapeBatch},
-        {battle->getUiLayer(), battle, GameLayer::kZUiLayer},
+        {battle->getBackLayer(), battle, -2},
+        {battle->getForeground(), battle, -1},
+        {battle->getPlayer(), battle, 0},
+        {battle->getObjLayer(), battle, 1},
+        {battle->getEffectLayer(), battle, 2},
+        {battle->getShapeBatch(), battle, 10},
+        {battle->getUiLayer(), battle, 10000},
         {battle->getMissileBatch(), battle->getEffectLayer(), -1},
         {battle->getEffectBatch(), battle->getEffectLayer(), -1},
     };
@@ -70,7 +70,7 @@ TEST_F(BattleTest, OpensFromItsSceneFileRegistersItselfAndBuildsItsNodeTreeInOrd
     EXPECT_NE(dynamic_cast<eng::SpriteBatchNode*>(battle->getMissileBatch()), nullptr);
     EXPECT_NE(dynamic_cast<eng::SpriteBatchNode*>(battle->getShapeBatch()), nullptr);
     // The sky behind everything.
-    EXPECT_EQ(battle->getChildren().front()->getLocalZOrder(), GameLayer::kZSky);
+    EXPECT_EQ(battle->getChildren().front()->getLocalZOrder(), -3);
     EXPECT_EQ(battle->getPlayer()->getPosition(), VisibleRect::bottom() + eng::Vec2(0, 100));
     EXPECT_EQ(battle->getForeground()->getPosition(), VisibleRect::center());
     EXPECT_EQ(battle->getLives(), 3);
@@ -200,12 +200,19 @@ TEST_F(BattleTest, ARisingMonsterWalksDownFromTheObjectLayerOnceItsRiseEnds) {
     MonsterView* m = monstersOf(battle->getBackLayer())[0];
     EXPECT_NEAR(m->getPositionY(), 800, 1);
     const float rise = m->getMoveUpLength();
+    eng::RefPtr<eng::Action> walk(m->getActionByTag(1));
+    ASSERT_NE(walk, nullptr) << "walks while it rises";
     advanceSeconds(4.05);
     ASSERT_EQ(monstersOf(battle->getObjLayer()).size(), 1u);
     EXPECT_EQ(monstersOf(battle->getObjLayer())[0], m);
     EXPECT_TRUE(m->isRunDown());
     EXPECT_LT(m->getPositionY(), 800 + rise);
     EXPECT_GT(m->getPositionY(), 800 + rise - 10);
+    // The same walk goes on in the object layer: its frames still change (1/24 s each).
+    EXPECT_EQ(m->getActionByTag(1), walk.get());
+    eng::RefPtr<eng::SpriteFrame> shown(m->displayFrame());
+    advanceFrames(6);
+    EXPECT_FALSE(m->isFrameDisplayed(shown.get()));
 }
 
 // ---- The road of one stroke
@@ -325,6 +332,20 @@ TEST_F(BattleTest, EscapesCostLivesAndTheThirdEndsTheBattleSavingTheBestScore) {
     advanceFrames(30);
     EXPECT_EQ(battle->getSpawnTimer(), timer);
     EXPECT_EQ(battle->getObjLayer()->getChildrenCount(), onField);
+    // The battle's own handling, without the game-over screen above it taking the touches.
+    for (StandInScreen* s : screensOf<StandInScreen>()) s->removeFromParent();
+    PlayerInfo::getInstance()->itemNumMap[3] = 1;
+    touchBegin(kBombSlot);
+    EXPECT_EQ(battle->getDraggedItem(), nullptr);
+    touchMove({360, 640});
+    touchEnd({360, 640});
+    EXPECT_EQ(PlayerInfo::getInstance()->itemNumMap[3], 1);
+    EXPECT_EQ(battle->getItemUses(3), 1);
+    touchBegin({200, 600});
+    touchMove({260, 600});
+    touchMove({320, 600});
+    EXPECT_TRUE(main_->getTouchManager()->getStrokePoints().empty());
+    touchEnd({320, 600});
 }
 
 TEST_F(BattleTest, SeveralEscapesInOneFrameEndTheBattleOnce) {
@@ -372,7 +393,7 @@ TEST_F(BattleTest, ABombDraggedOutOfItsSlotKillsEveryMonsterOnScreen) {
 
     touchBegin(kBombSlot);
     ASSERT_NE(battle->getDraggedItem(), nullptr);
-    EXPECT_EQ(battle->getDraggedItem()->getLocalZOrder(), GameLayer::kZDraggedItem);
+    EXPECT_EQ(battle->getDraggedItem()->getLocalZOrder(), 1000);
     touchMove({400, 500});
     EXPECT_EQ(battle->getDraggedItem()->getPosition(), eng::Vec2(400, 500));
     EXPECT_TRUE(main_->getTouchManager()->getStrokePoints().empty());
@@ -576,31 +597,53 @@ TEST_F(BattleTest, APausedBattleCanBeLeftForTheHomeScreen) {
 
 // ---- Reproducibility
 
-TEST_F(BattleTest, AFixedSeedGivesTheSameWavesTwice) {
-    useConfig(configFor(2, 3, 0.5, 300, 50));
-    using Wave = std::vector<std::tuple<int, std::vector<int>, float, float, float>>;
-    auto play = [&](uint32_t seed) {
-        GameLayer::setSeedBase(seed);
-        GameLayer* battle = startBattle();
-        EXPECT_EQ(battle->getSeed(), seed);
-        std::map<MonsterView*, bool> seen;
-        Wave waves;
-        for (int frame = 0; frame < 150; ++frame) {
-            advanceFrames(1);
-            for (MonsterView* m : monstersOf(battle->getObjLayer())) {
-                if (seen[m]) continue;
-                seen[m] = true;
-                waves.emplace_back(m->getType(), m->getShapes(), m->getPositionX(), m->getPositionY(),
-                                   m->getSpeedX());
-            }
-        }
-        return waves;
+// Seed 169, one level: waves of 3 ... 5, the five types at weight 20 each, the two move patterns
+// at 50 each, SPEED 1000. The generator (seed * 214013 + 2531011, bits 16 ... 30) gives from 169:
+// 590, 21960, 25627, 5905, 15314, 20054, 10081, 29096, ... In draw order: count 3 + 590 % 3 = 5;
+// then for each monster its type (rand % 100 walked down the weights), shape (2 + rand % 21, or a
+// row from the pool of nine), x = 150 + rand % 420, y step 1 + rand % 19, pattern, and for a
+// sideways walker of type 0 or 2 its speed 100 + rand % 100, every second one negated. The first:
+// 60 -> type 2, 2 + 25627 % 21 = 9, 150 + 5905 % 420 = 175, 1330 + 1 + 0 = 1331, 54 -> pattern 1,
+// 100 + 81 = 181.
+TEST_F(BattleTest, AFixedSeedGivesTheWaveWorkedOutFromTheGenerator) {
+    useConfig(R"({"MAX_LEVEL":1,"SCORE":[],"MIN_NUM":[3],"MAX_NUM":[5],"COOL_TIME":[2.5],
+        "SPEED":[1000],"RANDOM_TYPE":[[20,20,20,20,20]],"MOVE_TYPE":[[50,50]],
+        "MONSTER_SCORE_LIST":[10,15,20,40,70]})");
+    GameLayer::setSeedBase(169);
+    GameLayer* battle = startBattle();
+    battle->unscheduleUpdate();
+    battle->createNewMonster();
+    EXPECT_FLOAT_EQ(battle->getSpawnTimer(), 2.5f);
+
+    struct Expected {
+        int type;
+        std::vector<int> shapes;
+        eng::Vec2 at;
+        bool fromAbove;  // in the object layer, else rising in the back layer
+        float sideways;
     };
-    const Wave first = play(2024);
-    const Wave second = play(2024);
-    EXPECT_GE(first.size(), 12u);
-    EXPECT_EQ(first, second);
-    EXPECT_NE(play(2025), first);
+    const Expected wave[] = {
+        {2, {9}, {175, 1331}, true, 181},   {4, {8, 9, 5, 10, 2}, {560, 800}, false, 0},
+        {0, {16}, {406, 800}, false, -129}, {2, {17}, {350, 1377}, true, 0},
+        {2, {7}, {316, 1395}, true, 157},
+    };
+    std::vector<MonsterView*> above = monstersOf(battle->getObjLayer());
+    std::vector<MonsterView*> rising = monstersOf(battle->getBackLayer());
+    ASSERT_EQ(above.size(), 3u);
+    ASSERT_EQ(rising.size(), 2u);
+    size_t a = 0, r = 0;
+    for (const Expected& e : wave) {
+        SCOPED_TRACE(e.at.x);
+        MonsterView* m = e.fromAbove ? above[a++] : rising[r++];
+        EXPECT_EQ(m->getType(), e.type);
+        EXPECT_EQ(m->getShapes(), e.shapes);
+        EXPECT_EQ(m->getPositionX(), e.at.x);
+        EXPECT_EQ(m->getPositionY(), e.at.y);
+        EXPECT_EQ(m->getSpeed(), 333.0f) << "1000 / 3 in whole numbers";
+        EXPECT_EQ(m->getSpeedX(), e.sideways);
+        EXPECT_FLOAT_EQ(m->getScale(), 0.5f);
+        EXPECT_EQ(m->isRunDown(), e.fromAbove);
+    }
 }
 
 TEST_F(BattleTest, BattlesAfterASeedBaseFollowItAndWithoutOneTheClockSeeds) {
@@ -649,7 +692,7 @@ TEST_F(BattleTest, WithoutAPauseScreenTheBattleGoesOn) {
     EXPECT_LT(m->getPositionY(), y);
 }
 
-TEST_F(BattleTest, WithoutAGameOverScreenTheSaveHappensAndTheHomeScreenShows) {
+TEST_F(BattleTest, WithoutAGameOverScreenTheSaveHappensAndTheHomeScreenIsAskedFor) {
     useConfig(configFor(2, 1, 0.5, 3000));
     eng::NodeLoaderLibrary::getInstance()->unregisterNodeLoader("OverView");
     int homes = 0;
@@ -664,8 +707,9 @@ TEST_F(BattleTest, WithoutAGameOverScreenTheSaveHappensAndTheHomeScreenShows) {
     ASSERT_TRUE(runUntil([&] { return battle->isOver(); }, 20));
     EXPECT_TRUE(logContains("error create layer OverView no CustomerLayer"));
     EXPECT_EQ(homes, 1);
-    EXPECT_EQ(battle->getParent(), nullptr);
-    EXPECT_EQ(Battle::running(), nullptr);
+    // Nor does the home screen here: the battle stays on the stage rather than leave it empty.
+    EXPECT_NE(battle->getParent(), nullptr);
+    EXPECT_EQ(Battle::running(), battle);
     PlayerInfo::reset();
     EXPECT_EQ(PlayerInfo::getInstance()->maxScore, 40);
 }
@@ -799,13 +843,13 @@ TEST_F(BattleTest, OverlappingShakesEndWithTheForegroundCentred) {
     m->setPosition(eng::Vec2(200, 400));
     battle->playMonsterHitEffect(m);
     eng::Node* flash = battle->getEffectLayer()->getChildren().back();
-    EXPECT_EQ(flash->getLocalZOrder(), GameLayer::kZHitFlash);
+    EXPECT_EQ(flash->getLocalZOrder(), 500);
     EXPECT_EQ(flash->getPosition(), eng::Vec2(200, 400));
     EXPECT_FLOAT_EQ(flash->getScale(), 2.0f);
     eng::Sprite* icon = battle->addShapeImage({50, 60}, 12);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getParent(), battle->getShapeBatch());
-    EXPECT_EQ(icon->getLocalZOrder(), GameLayer::kZShapeIcon);
+    EXPECT_EQ(icon->getLocalZOrder(), 100);
     advanceSeconds(1);
     EXPECT_EQ(puff->getParent(), nullptr);
     EXPECT_EQ(GameLayer::getItemImage(1), "ui/ui015.png");

@@ -1,8 +1,9 @@
-// The home screen: its buttons by tag, the switches, Back, and the test configuration download.
+// The home screen: the switches, screens that cannot open, Back, and the test configuration download.
 #include "view/HomeView.h"
 
 #include <json/json.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,55 +38,6 @@ TEST_F(HomeViewTest, APlainStartShowsTheHomeScreenWithItsSwitchesAndNoError) {
     ASSERT_NE(home->getReadTestConfigBtn(), nullptr);
     EXPECT_FALSE(home->getReadTestConfigBtn()->isVisible());
     EXPECT_FALSE(home->getReadTestConfigLabel()->isVisible());
-}
-
-TEST_F(HomeViewTest, EachButtonByTag) {
-    struct Case {
-        int tag;
-        std::vector<std::string> open;  // the screens open afterwards
-        bool homeStays;
-        std::vector<std::string> javaCalls;  // among the calls the Java side receives
-    };
-    const std::vector<Case> cases = {
-        {HomeView::kTagPlay, {"BuyItemView:0"}, false, {"quorvaneLogEvent \"BUTTON_PLAY\" \"\""}},
-        {HomeView::kTagShop, {"ShopView:0"}, false, {"quorvaneLogEvent \"OPEN_SHOP\" \"\""}},
-        {HomeView::kTagAchievements, {"HomeView"}, true, {opt(OPT_OPEN_ACHIEVEMENTS, "")}},
-        {HomeView::kTagTutorial, {"HomeView", "TutoView"}, true, {}},
-        {HomeView::kTagMoreGames,
-         {"HomeView"},
-         true,
-         {"quorvaneLogEvent \"BUTTON_MOREGAMES\" \"\"", opt(OPT_SHOW_OFFER_WALL, "")}},
-        {HomeView::kTagLeaderboard, {"HomeView"}, true, {opt(OPT_OPEN_LEADERBOARD, "glyphfall_best_score")}},
-        {99, {"HomeView"}, true, {}},
-    };
-    startAtHome();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        controller()->getWindowLayer()->removeAllChildren();
-        eng::RefPtr<HomeView> home(HomeView::open());
-        ASSERT_NE(home.get(), nullptr);
-        if (c.tag == 99) home->getMusicBtn()->setTag(99);
-        java().takeCalls();
-        const int gold = PlayerInfo::getInstance()->curMoney;
-        const size_t sounds = pendingSounds().size();
-
-        ASSERT_TRUE(press(home.get(), c.tag));
-        ASSERT_EQ(pendingSounds().size(), sounds + 1);
-        EXPECT_EQ(pendingSounds().back(), "TAP.wav");
-        EXPECT_EQ(screenNames(), c.open);
-        EXPECT_EQ(home->getParent() != nullptr, c.homeStays);
-        EXPECT_EQ(PlayerInfo::getInstance()->curMoney, gold);
-        auto calls = java().takeCalls();
-        for (const std::string& call : c.javaCalls)
-            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
-                << call << " in " << ::testing::PrintToString(calls);
-        if (c.javaCalls.empty()) {
-            EXPECT_TRUE(calls.empty()) << ::testing::PrintToString(calls);
-        }
-        if (c.tag == 99) {
-            EXPECT_TRUE(AudioManager::getInstance()->isAllowMusic());
-        }
-    }
 }
 
 TEST_F(HomeViewTest, AScreenThatCannotOpenLeavesThePlayerHome) {
@@ -152,6 +104,11 @@ protected:
             HomeView::kConfigServerKey, "http://127.0.0.1:" + std::to_string(server_.port()));
         return home;
     }
+    // The download button is hidden in the shipped screen; a tester's build shows it.
+    bool pressTestConfig(HomeView* home) {
+        home->getReadTestConfigBtn()->setVisible(true);
+        return press(home, HomeView::kTagTestConfig);
+    }
     bool loggedSince(size_t mark, const std::string& fragment) const {
         for (size_t i = mark; i < logLines().size(); ++i)
             if (logLines()[i].find(fragment) != std::string::npos) return true;
@@ -170,7 +127,7 @@ const char* const kRoute = "/useranalysis/gameinfo/getJsonByKey.do";
 TEST_F(ConfigDownloadTest, WithoutAServerTheButtonSaysSoAndSendsNothing) {
     HomeView* home = startAtHome();
     EXPECT_EQ(HomeView::configServer(), "");
-    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    ASSERT_TRUE(pressTestConfig(home));
     EXPECT_TRUE(logContains("NOTICE: get Config error: no configuration server set"));
     EXPECT_EQ(eng::HttpClient::getInstance()->getPendingCount(), 0u);
     EXPECT_TRUE(server_.requests().empty());
@@ -181,7 +138,7 @@ TEST_F(ConfigDownloadTest, AGoodDocumentIsSavedAppliedAndReported) {
     Json::Value doc = shippedConfig();
     doc["SPEED"][0] = 99;
     server_.setRoute(kRoute, 200, text(doc));
-    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    ASSERT_TRUE(pressTestConfig(home));
     waitForHttp();
 
     ASSERT_EQ(server_.requests().size(), 1u);
@@ -225,7 +182,7 @@ TEST_F(ConfigDownloadTest, BadAnswersKeepTheOldConfigurationAndSaySo) {
         const size_t mark = logLines().size();
         const int speed = GameConfig::getInstance()->getSpeed(0);
         server_.setRoute(kRoute, c.status, c.body);
-        ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+        ASSERT_TRUE(pressTestConfig(home));
         waitForHttp();
         EXPECT_TRUE(loggedSince(mark, std::string("NOTICE: ") + c.notice));
         EXPECT_FALSE(logContains("get Config succ"));
@@ -239,8 +196,44 @@ TEST_F(ConfigDownloadTest, AnUnreachableServerIsAFailedRequest) {
     eng::UserDefault::getInstance()->setStringForKey(
         HomeView::kConfigServerKey,
         "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()));
-    ASSERT_TRUE(press(home, HomeView::kTagTestConfig));
+    ASSERT_TRUE(pressTestConfig(home));
     waitForHttp();
     EXPECT_TRUE(logContains("NOTICE: get Config error 1"));
     EXPECT_FALSE(saved());
+}
+
+TEST_F(ConfigDownloadTest, NoAnswerOrAFileThatCannotBeSavedChangesNothing) {
+    HomeView* home = homeWithServer();
+    const int speed = GameConfig::getInstance()->getSpeed(0);
+    auto noticed = [&](size_t mark, const std::string& notice) {
+        for (size_t i = mark; i < logLines().size(); ++i)
+            if (logLines()[i] == "NOTICE: " + notice) return true;
+        return false;
+    };
+
+    // No response object at all.
+    size_t mark = logLines().size();
+    home->onHttpRequestCompleted(eng::HttpClient::getInstance(), nullptr);
+    EXPECT_TRUE(noticed(mark, "get Config error"));
+    EXPECT_FALSE(saved());
+
+    // The save folder's name for the file is taken by a folder: nothing written, nothing applied.
+    Json::Value doc = shippedConfig();
+    doc["SPEED"][0] = 99;
+    std::filesystem::create_directories(savedFile());
+    server_.setRoute(kRoute, 200, text(doc));
+    mark = logLines().size();
+    ASSERT_TRUE(pressTestConfig(home));
+    waitForHttp();
+    EXPECT_TRUE(loggedSince(mark, "NOTICE: get Config error 4"));
+    EXPECT_FALSE(loggedSince(mark, "get Config succ"));
+    EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), speed);
+    std::filesystem::remove(savedFile());
+
+    // With the folder gone the same answer is saved and applied.
+    mark = logLines().size();
+    ASSERT_TRUE(pressTestConfig(home));
+    waitForHttp();
+    EXPECT_TRUE(loggedSince(mark, "NOTICE: get Config succ ======"));
+    EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), 99);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the screens' suites: the started game (real screens, recorded Java side and
-// sound), openers that can be made to fail, and helpers to press a screen's buttons and to list
-// what is open.
+// sound), openers that can be made to fail, and helpers to tap a screen's buttons with the finger
+// and to list what is open.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,11 +92,13 @@ protected:
         for (eng::Node* s : screens()) n += dynamic_cast<T*>(s) != nullptr;
         return n;
     }
-    // Activates the menu item with `tag` inside `screen`, as a tap on it would.
-    static bool press(eng::Node* screen, int tag) {
+    // Taps the button with `tag` inside `screen` at its centre, through the touch dispatcher, as a
+    // finger does; false when the screen has no such button.
+    bool press(eng::Node* screen, int tag) {
         eng::MenuItem* item = findItem(screen, tag);
         if (!item) return false;
-        item->activate();
+        const eng::Size size = item->getContentSize();
+        tap(item->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2)));
         return true;
     }
     static eng::MenuItem* findItem(eng::Node* node, int tag) {

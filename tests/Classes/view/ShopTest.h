@@ -40,14 +40,16 @@ public:
 
 class ShellStandIn : public GameShell {
 public:
-    void showHomeView() override {
+    bool showHomeView() override {
         ++homeCalls;
+        if (!homeOpens) return false;
+        WindowManager::getInstance()->addWindow(HomeStandIn::create(), true);
         if (Battle* battle = Battle::running()) {
             eng::RefPtr<eng::Layer> keep(battle->getLayer());
             Battle::setRunning(nullptr);
             keep->removeFromParent();
         }
-        if (homeOpens) WindowManager::getInstance()->addWindow(HomeStandIn::create(), true);
+        return true;
     }
     CTouchManager* getTouchManager() override { return nullptr; }
     int homeCalls = 0;
