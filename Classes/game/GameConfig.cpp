@@ -145,7 +145,15 @@ int GameConfig::initGameConfig(int flag) {
         eng::log("CONFIG: %s: missing or empty; configuration unchanged", name);
         return 0;
     }
-    return loadFromText(text, name);
+    if (loadFromText(text, name)) return 1;
+    // A rejected file in front of the packaged one (in the save folder) does not hide it.
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::string found = files->fullPathForFilename(name);
+    const std::string packaged = files->getResourceRoot() + name;
+    if (found.empty() || found == packaged || !files->isFileExist(packaged)) return 0;
+    eng::log("CONFIG: %s: the packaged one applies instead", found.c_str());
+    text = readBteaFile(packaged, flag != 0);
+    return text.empty() ? 0 : loadFromText(text, packaged);
 }
 
 int GameConfig::loadConfig() {

@@ -38,9 +38,10 @@ public:
     static void reset();
 
     // Reads "config.bin" decrypted (flag != 0) or "gameConfig.json" in the clear (flag 0) through
-    // the search paths and applies it. 1 when applied, 0 when the file is missing or empty or the
-    // document is rejected. A document that does not parse or is incomplete also queues the notice
-    // "error json".
+    // the search paths and applies it; when the file found (in the save folder, say) is rejected,
+    // the packaged one in the resource root is applied in its place. 1 when applied, 0 when the
+    // file is missing or empty or the documents are rejected. A document that does not parse or is incomplete
+    // also queues the notice "error json".
     int initGameConfig(int flag);
     // initGameConfig(1): the shipped configuration.
     int loadConfig();

@@ -367,12 +367,21 @@ TEST_F(GameConfigTest, EveryConfigurationKeepsTheSaneBoundsWhereverItComesFrom) 
         const std::string text = smallWith(c.change);
         EXPECT_EQ(GameConfig::checkDocument(parse(text)), "") << "complete, so only the bounds refuse it";
         EXPECT_EQ(GameConfig::checkLimits(parse(text)), c.reason);
-        // In the save folder as config.bin (it comes before the packaged one), and as a download.
+        // Applied directly, it leaves the configuration as it was.
+        EXPECT_EQ(config().loadFromText(text, "download"), 0);
+        EXPECT_EQ(snapshot(config()), before);
+        // In the save folder as config.bin (it comes before the packaged one): refused, and the
+        // packaged configuration (ten levels) applies instead.
         ASSERT_TRUE(saveBteaFile(GameConfig::kEncryptedFile, text, true));
-        EXPECT_EQ(config().loadConfig(), 0);
+        EXPECT_EQ(config().loadConfig(), 1);
         EXPECT_TRUE(logContains(std::string("config.bin: rejected, configuration unchanged: ") + c.reason));
+        EXPECT_TRUE(logContains("config.bin: the packaged one applies instead"));
+        EXPECT_EQ(config().getMaxLevel(), 10);
+        EXPECT_EQ(config().getMaxNum(0), 1);
+        // A kept download that has become hostile is refused and what was applied stays.
+        ASSERT_EQ(config().loadFromText(kSmall, "t"), 1);
         ASSERT_TRUE(saveBteaFile(GameConfig::kPlainFile, text, false));
-        EXPECT_EQ(config().initGameConfig(0), 0);
+        EXPECT_EQ(config().reloadConfig(), 0);
         EXPECT_EQ(snapshot(config()), before);
     }
     // The packaged configuration keeps them.
