@@ -275,6 +275,9 @@ TEST_F(ImageDecoderTest, EveryOtherFormatIsRefusedWhateverItsHeaderSays) {
         std::vector<unsigned char> b = eng::FileUtils::getInstance()->getDataFromFile(path);
         bmp.assign(b.begin(), b.end());
     }
+    // A 1 x 1 GIF.
+    static const char kGif[] =
+        "GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02L\x01\x00;";
     struct Case {
         const char* name;
         Bytes data;
@@ -283,10 +286,7 @@ TEST_F(ImageDecoderTest, EveryOtherFormatIsRefusedWhateverItsHeaderSays) {
         {"TIFF with its size tags twice", doubleTaggedTiff(30000)},
         {"TIFF with its size tags twice, small", doubleTaggedTiff(2)},
         {"SVG", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"></svg>")},
-        {"GIF",
-         text(std::string(
-             "GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02L\x01\x00;",
-             35))},
+        {"GIF", text(std::string(kGif, sizeof kGif - 1))},
         {"BMP", bmp},
     };
     for (const Case& c : cases) {
