@@ -24,6 +24,39 @@ GameConfig* g_instance = nullptr;
 GameConfig::NoticeSink g_noticeSink;
 
 const char* const kPerLevelInts[] = {"MAX_NUM", "MIN_NUM", "SPEED"};
+
+// Sane bounds of any configuration: beyond them a battle cannot be played as designed.
+constexpr int kMaxLevels = 100;
+constexpr int kMaxWaveSize = 30;
+constexpr double kMinCoolTime = 0.2;
+constexpr double kMaxCoolTime = 60.0;
+constexpr int kMinSpeed = 3;
+constexpr int kMaxSpeed = 1500;
+constexpr int kMaxWeight = 100;
+constexpr int kMaxMonsterScore = 10000;
+
+std::string checkIntRange(const Json::Value& doc, const char* key, int lo, int hi) {
+    const Json::Value& list = doc[key];
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        int v = list[i].asInt();
+        if (v < lo || v > hi) return eng::format("%s[%u] is %d, outside %d .. %d", key, i, v, lo, hi);
+    }
+    return {};
+}
+
+std::string checkWeights(const Json::Value& doc, const char* key) {
+    const Json::Value& lists = doc[key];
+    for (Json::ArrayIndex lv = 0; lv < lists.size(); ++lv) {
+        long long sum = 0;
+        for (Json::ArrayIndex i = 0; i < lists[lv].size(); ++i) {
+            int w = lists[lv][i].asInt();
+            if (w > kMaxWeight) return eng::format("%s[%u] has a weight above %d", key, lv, kMaxWeight);
+            sum += w;
+        }
+        if (sum <= 0) return eng::format("%s[%u] has no weight", key, lv);
+    }
+    return {};
+}
 const char* const kPerLevelWeights[] = {"RANDOM_TYPE", "MOVE_TYPE"};
 
 std::string entryName(const std::string& list, Json::ArrayIndex i) {
@@ -112,7 +145,15 @@ int GameConfig::initGameConfig(int flag) {
         eng::log("CONFIG: %s: missing or empty; configuration unchanged", name);
         return 0;
     }
-    return loadFromText(text, name);
+    if (loadFromText(text, name)) return 1;
+    // A rejected file in front of the packaged one (in the save folder) does not hide it.
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::string found = files->fullPathForFilename(name);
+    const std::string packaged = files->getResourceRoot() + name;
+    if (found.empty() || found == packaged || !files->isFileExist(packaged)) return 0;
+    eng::log("CONFIG: %s: the packaged one applies instead", found.c_str());
+    text = readBteaFile(packaged, flag != 0);
+    return text.empty() ? 0 : loadFromText(text, packaged);
 }
 
 int GameConfig::loadConfig() {
@@ -131,7 +172,7 @@ int GameConfig::reloadConfig() {
     return loadConfig();
 }
 
-int GameConfig::loadFromText(const std::string& text, const std::string& source) {
+int GameConfig::loadFromText(const std::string& text, const std::string& source, Rules rules) {
     Json::Value doc;
     Json::CharReaderBuilder builder;
     builder["failIfExtra"] = true;
@@ -149,6 +190,7 @@ int GameConfig::loadFromText(const std::string& text, const std::string& source)
         return 0;
     }
     std::string reason = checkDocument(doc);
+    if (reason.empty() && rules == Rules::ALL) reason = checkLimits(doc);
     if (!reason.empty()) {
         reject(source, reason);
         return 0;
@@ -222,6 +264,25 @@ std::string GameConfig::checkDocument(const Json::Value& doc) {
         return eng::format("MONSTER_SCORE_LIST has no score for monster type %d", highestType);
 
     return checkAchievements(doc["AchievementConfig"]);
+}
+
+std::string GameConfig::checkLimits(const Json::Value& doc) {
+    if (doc["MAX_LEVEL"].asInt() > kMaxLevels) return eng::format("MAX_LEVEL is above %d", kMaxLevels);
+    if (doc["SCORE"].size() > Json::ArrayIndex(kMaxLevels))
+        return eng::format("SCORE has more than %d levels", kMaxLevels);
+    for (const std::string& r :
+         {checkIntRange(doc, "MAX_NUM", 1, kMaxWaveSize), checkIntRange(doc, "MIN_NUM", 0, kMaxWaveSize),
+          checkIntRange(doc, "SPEED", kMinSpeed, kMaxSpeed), checkWeights(doc, "RANDOM_TYPE"),
+          checkWeights(doc, "MOVE_TYPE"), checkIntRange(doc, "MONSTER_SCORE_LIST", 0, kMaxMonsterScore)}) {
+        if (!r.empty()) return r;
+    }
+    const Json::Value& times = doc["COOL_TIME"];
+    for (Json::ArrayIndex i = 0; i < times.size(); ++i) {
+        double t = times[i].asDouble();
+        if (t < kMinCoolTime || t > kMaxCoolTime)
+            return eng::format("COOL_TIME[%u] is outside %g .. %g seconds", i, kMinCoolTime, kMaxCoolTime);
+    }
+    return {};
 }
 
 void GameConfig::apply(const Json::Value& doc) {

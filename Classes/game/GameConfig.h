@@ -11,8 +11,9 @@
 //   getMonsterScore                              what the monsters read
 //   getAchievements                              the achievement list, in display order
 //
-// A document is applied only as a whole: one that does not parse, or breaks the completeness rule,
-// is rejected with a "CONFIG:" log line and the previous configuration stays. Game-loop thread only.
+// A document is applied only as a whole: one that does not parse, or breaks the completeness rule
+// or the sane bounds, is rejected with a "CONFIG:" log line and the previous configuration stays. Game-loop
+// thread only.
 
 #include <functional>
 #include <string>
@@ -37,17 +38,21 @@ public:
     static void reset();
 
     // Reads "config.bin" decrypted (flag != 0) or "gameConfig.json" in the clear (flag 0) through
-    // the search paths and applies it. 1 when applied, 0 when the file is missing or empty or the
-    // document is rejected. A document that does not parse or is incomplete also queues the notice
-    // "error json".
+    // the search paths and applies it; when the file found (in the save folder, say) is rejected,
+    // the packaged one in the resource root is applied in its place. 1 when applied, 0 when the
+    // file is missing or empty or the documents are rejected. A document that does not parse or is incomplete
+    // also queues the notice "error json".
     int initGameConfig(int flag);
     // initGameConfig(1): the shipped configuration.
     int loadConfig();
     // Applies the configuration downloaded into the game save folder as "gameConfig.json" when
     // there is one; otherwise loadConfig().
     int reloadConfig();
-    // Parses and applies a document; `source` names it in the log. 1 when applied.
-    int loadFromText(const std::string& text, const std::string& source);
+    // Parses and applies a document; `source` names it in the log. 1 when applied. Every document
+    // the game reads passes both rules; only tests that need battles beyond the sane bounds (very
+    // fast monsters, say) ask for the completeness rule alone.
+    enum class Rules { ALL, COMPLETENESS_ONLY };
+    int loadFromText(const std::string& text, const std::string& source, Rules rules = Rules::ALL);
 
     // The completeness rule: empty when `doc` can be applied, otherwise why not. Every per-level list
     // has an entry, of the right type, for every level getLevel can give (each index below the
@@ -56,6 +61,11 @@ public:
     // monster type a "RANDOM_TYPE" list can draw is below kMonsterTypes and has a score; the
     // achievements are objects with numbers and texts where those belong.
     static std::string checkDocument(const Json::Value& doc);
+    // The sane bounds every applied document keeps, wherever it comes from (the resources, the
+    // save folder, a download): at most 100 levels, waves of 1 .. 30 (MIN_NUM 0 .. 30), speeds
+    // 3 .. 1500, weights at most 100 with some weight in each list, 0 .. 10000 points a kill,
+    // 0.2 .. 60 s between waves. Empty when `doc` (complete by checkDocument) keeps them.
+    static std::string checkLimits(const Json::Value& doc);
 
     // Where notices ("error json", kind 1) go; the game controller points it at its top layer.
     // Without a sink they are only logged.

@@ -23,13 +23,21 @@ const char kLanguageKey[] = "Kestrova_Language";
 // A missing file is retried on every lookup; say so once, not on every frame.
 bool missingReported = false;
 
-// Reads the whole file into the buffer; false when it cannot be opened or read.
+// Reads the whole file into the buffer; false when it cannot be opened or read, or is beyond the
+// file utilities' limit of a whole-file read.
 bool readInto(const std::string& path, oak::OakBuffer& buffer) {
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) return false;
     const uint32_t chunk = 16384;
+    const size_t limit = eng::FileUtils::getInstance()->getMaxReadSize();
     size_t n = 0;
     do {
+        if (buffer.length > limit) {
+            eng::log("I18N: %s: beyond the limit of %zu bytes for reading a whole file; not read",
+                     path.c_str(), limit);
+            std::fclose(f);
+            return false;
+        }
         if (!buffer.pack(chunk)) break;
         n = std::fread(buffer.data + buffer.length, 1, chunk, f);
         buffer.length += uint32_t(n);

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
+
 MOXStreamData::~MOXStreamData() {
     delete[] data_;
 }
@@ -97,6 +100,12 @@ MOXStreamDataFromFile* MOXStreamDataFromFile::createFromPath(const std::string& 
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return nullptr;
     const long len = std::ftell(f.get());
     if (len < 0 || len > 0x7fffffff || std::fseek(f.get(), 0, SEEK_SET) != 0) return nullptr;
+    const size_t limit = eng::FileUtils::getInstance()->getMaxReadSize();
+    if (static_cast<unsigned long>(len) > limit) {
+        eng::log("MOVIECLIP: %s: %ld bytes, beyond the limit of %zu for reading a whole file; not read",
+                 fullPath.c_str(), len, limit);
+        return nullptr;
+    }
     std::unique_ptr<unsigned char[]> bytes(len > 0 ? new unsigned char[len] : nullptr);
     if (len > 0 && std::fread(bytes.get(), 1, len, f.get()) != static_cast<size_t>(len)) return nullptr;
     auto* stream = new MOXStreamDataFromFile();

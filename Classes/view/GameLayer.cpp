@@ -1,5 +1,8 @@
 #include "view/GameLayer.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "audio/AudioManager.h"
 #include "engine/actions/actions.h"
 #include "engine/core/core.h"
@@ -253,6 +256,11 @@ void GameLayer::update(float dt) {
 
 // ---- Lives, score, achievements
 
+int GameLayer::addScore(int score, int points) {
+    const long long sum = static_cast<long long>(std::max(0, score)) + std::max(0, points);
+    return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
 void GameLayer::monsterKill(MonsterView* monster) {
     if (!monster) return;
     const int points = monster->getScore();
@@ -265,7 +273,8 @@ void GameLayer::monsterKill(MonsterView* monster) {
                 eng::CallFuncN::create([](eng::Node* node) { node->removeFromParent(); })));
         }
     }
-    score_ += points;
+    // Saturates: a score never wraps round to a negative one.
+    score_ = addScore(score_, points);
     if (best_ < score_) best_ = score_;
     setLabel(curScoreLabel_, score_);
     setLabel(bestScoreLabel_, best_);

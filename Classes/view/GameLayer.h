@@ -173,6 +173,8 @@ public:
 
     // ---- State, for the screens, the autoplayer and tests
     int getScore() const { return score_; }
+    // `score` plus `points` (a negative one counts 0), held at INT_MAX.
+    static int addScore(int score, int points);
     int getBest() const { return best_; }
     int getLives() const { return lives_; }
     float getSpawnTimer() const { return spawnTimer_; }

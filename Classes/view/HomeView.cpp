@@ -26,44 +26,6 @@ constexpr const char* kMusicOff = "ui/ui008.png";
 constexpr const char* kSoundOn = "ui/ui009.png";
 constexpr const char* kSoundOff = "ui/ui010.png";
 
-// Sane bounds of a downloaded configuration: beyond them a battle cannot be played as designed.
-constexpr int kMaxLevels = 100;
-constexpr int kMaxWaveSize = 30;
-constexpr double kMinCoolTime = 0.2;
-constexpr double kMaxCoolTime = 60.0;
-constexpr int kMinSpeed = 3;
-constexpr int kMaxSpeed = 1500;
-constexpr int kMaxWeight = 100;
-
-std::string entry(const char* key, Json::ArrayIndex i) {
-    return std::string(key) + "[" + std::to_string(i) + "]";
-}
-
-std::string checkIntRange(const Json::Value& doc, const char* key, int lo, int hi) {
-    const Json::Value& list = doc[key];
-    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-        int v = list[i].asInt();
-        if (v < lo || v > hi)
-            return entry(key, i) + " is " + std::to_string(v) + ", outside " + std::to_string(lo) + " .. " +
-                   std::to_string(hi);
-    }
-    return {};
-}
-
-std::string checkWeights(const Json::Value& doc, const char* key) {
-    const Json::Value& lists = doc[key];
-    for (Json::ArrayIndex lv = 0; lv < lists.size(); ++lv) {
-        long long sum = 0;
-        for (Json::ArrayIndex i = 0; i < lists[lv].size(); ++i) {
-            int w = lists[lv][i].asInt();
-            if (w > kMaxWeight) return entry(key, lv) + " has a weight above " + std::to_string(kMaxWeight);
-            sum += w;
-        }
-        if (sum <= 0) return entry(key, lv) + " has no weight";
-    }
-    return {};
-}
-
 bool isServerAddress(const std::string& server) {
     const bool scheme = server.rfind("http://", 0) == 0 || server.rfind("https://", 0) == 0;
     if (!scheme) return false;
@@ -245,23 +207,7 @@ void HomeView::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* respo
 
 std::string HomeView::checkDownloadedConfig(const Json::Value& doc) {
     std::string reason = GameConfig::checkDocument(doc);
-    if (!reason.empty()) return reason;
-    if (doc["MAX_LEVEL"].asInt() > kMaxLevels) return "MAX_LEVEL is above " + std::to_string(kMaxLevels);
-    if (doc["SCORE"].size() > Json::ArrayIndex(kMaxLevels))
-        return "SCORE has more than " + std::to_string(kMaxLevels) + " levels";
-    for (const std::string& r :
-         {checkIntRange(doc, "MAX_NUM", 1, kMaxWaveSize), checkIntRange(doc, "MIN_NUM", 0, kMaxWaveSize),
-          checkIntRange(doc, "SPEED", kMinSpeed, kMaxSpeed), checkWeights(doc, "RANDOM_TYPE"),
-          checkWeights(doc, "MOVE_TYPE")}) {
-        if (!r.empty()) return r;
-    }
-    const Json::Value& times = doc["COOL_TIME"];
-    for (Json::ArrayIndex i = 0; i < times.size(); ++i) {
-        double t = times[i].asDouble();
-        if (t < kMinCoolTime || t > kMaxCoolTime)
-            return entry("COOL_TIME", i) + " is outside 0.2 .. 60 seconds";
-    }
-    return {};
+    return reason.empty() ? GameConfig::checkLimits(doc) : reason;
 }
 
 HomeViewLoader* HomeViewLoader::loader() {

@@ -63,8 +63,8 @@ public:
     // Sends the configuration request; false (with a notice) when no server is set.
     bool requestTestConfig();
     void onHttpRequestCompleted(eng::HttpClient* client, eng::HttpResponse* response);
-    // Empty when `doc` may be applied: the configuration's own rules, then sane bounds (wave sizes,
-    // cool times, speeds, weights, levels). Otherwise why not.
+    // Empty when `doc` may be applied: the configuration's own rules, then its sane bounds
+    // (GameConfig::checkLimits, which every configuration keeps). Otherwise why not.
     static std::string checkDownloadedConfig(const Json::Value& doc);
     // The server setting, or "" when none is set.
     static std::string configServer();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,16 +24,55 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool readAll(const std::string& path, std::string& out) {
+void refuseLarge(const std::string& path, unsigned long long size, size_t limit) {
+    log("FILES: %s: %llu bytes%s, beyond the limit of %zu for reading a whole file (%s); not read",
+        path.c_str(), size, size > limit ? "" : " or more", limit, FileUtils::kMaxReadSizeVariable);
+}
+
+// The whole file, never more than `limit` bytes: the size is checked before anything is allocated,
+// and the reading stops past it (a file that grows, or one that is not a plain file).
+bool readAll(const std::string& path, std::string& out, size_t limit) {
+    out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    out.clear();
+    struct stat st;
+    if (::fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+        if (static_cast<unsigned long long>(st.st_size) > limit) {
+            refuseLarge(path, static_cast<unsigned long long>(st.st_size), limit);
+            std::fclose(f);
+            return false;
+        }
+        out.reserve(static_cast<size_t>(st.st_size));
+    }
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (n > limit - out.size()) {
+            refuseLarge(path, out.size() + n, limit);
+            std::fclose(f);
+            out = std::string();
+            return false;
+        }
+        out.append(buf, n);
+    }
     bool ok = !std::ferror(f);
     std::fclose(f);
+    if (!ok) out = std::string();
     return ok;
+}
+
+size_t maxReadSizeFromEnvironment() {
+    const char* text = std::getenv(FileUtils::kMaxReadSizeVariable);
+    if (!text || !*text) return FileUtils::kDefaultMaxReadSize;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long mb = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || mb == 0 || mb > (SIZE_MAX >> 20) || text[0] == '-') {
+        log("FILES: %s=\"%s\" is not a number of megabytes; %zu MB it is", FileUtils::kMaxReadSizeVariable,
+            text, FileUtils::kDefaultMaxReadSize >> 20);
+        return FileUtils::kDefaultMaxReadSize;
+    }
+    return static_cast<size_t>(mb) << 20;
 }
 
 }  // namespace
@@ -56,6 +96,15 @@ void FileUtils::resetState() {
     resourceRoot_.clear();
     writablePath_ = defaultWritablePath();
     cache_.clear();
+    maxReadSize_ = maxReadSizeFromEnvironment();
+}
+
+void FileUtils::setMaxReadSize(size_t bytes) {
+    maxReadSize_ = bytes;
+}
+
+size_t FileUtils::getMaxReadSize() const {
+    return maxReadSize_;
 }
 
 std::string FileUtils::asFolder(std::string path) {
@@ -162,7 +211,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 std::string FileUtils::getStringFromFile(const std::string& name) {
     std::string path = fullPathForFilename(name), out;
-    if (path.empty() || !readAll(path, out)) return {};
+    if (path.empty() || !readAll(path, out, maxReadSize_)) return {};
     return out;
 }
 

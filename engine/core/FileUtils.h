@@ -7,6 +7,8 @@
 // or a change of the search paths. Paths use '/' and folders end with '/'.
 // Thread-safe.
 
+#include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -46,6 +48,13 @@ public:
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
     // ---- Reading (names resolved as above; "" or empty data when missing or unreadable)
+    // A file beyond getMaxReadSize() bytes is not read (one "FILES:" log line), its size checked
+    // before anything is allocated. A setting: 64 MB by default, the environment variable
+    // GLYPHFALL_MAX_READ_MB at start (or reset()) in whole megabytes, or setMaxReadSize.
+    static constexpr size_t kDefaultMaxReadSize = size_t(64) << 20;
+    static constexpr const char* kMaxReadSizeVariable = "GLYPHFALL_MAX_READ_MB";
+    void setMaxReadSize(size_t bytes);
+    size_t getMaxReadSize() const;
     std::string getStringFromFile(const std::string& name);
     std::vector<unsigned char> getDataFromFile(const std::string& name);
     // The size in bytes, or -1.
@@ -72,6 +81,7 @@ private:
     std::string resourceRoot_;
     std::string writablePath_;
     std::unordered_map<std::string, std::string> cache_;
+    std::atomic<size_t> maxReadSize_{kDefaultMaxReadSize};
 };
 
 }  // namespace eng

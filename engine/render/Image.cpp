@@ -12,7 +12,7 @@
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/core/core.h"
-#include "engine/render/ImageHeader.h"
+#include "engine/render/ImageDecoder.h"
 
 namespace eng {
 
@@ -91,9 +91,7 @@ bool Image::initWithImageFile(const std::string& path) {
         return false;
     }
     // Detection first: files are often named after a format they are not in.
-    Decode result = decode(bytes.data(), bytes.size(), Format::UNKNOWN, path);
-    if (result == Decode::FAILED) log("IMAGE: %s: cannot decode", path.c_str());
-    return result == Decode::OK;
+    return decode(bytes.data(), bytes.size(), Format::UNKNOWN, path) == Decode::OK;
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length, Format format) {
@@ -103,75 +101,30 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
 Image::Decode Image::decode(const unsigned char* data, size_t length, Format format,
                             const std::string& name) {
     if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return Decode::FAILED;
-    ImageHeader header;
-    if (!readImageHeader(data, length, header)) return Decode::FAILED;
+    const char* prefix = name.empty() ? "" : ": ";
+    // A named format takes only data of that format; only PNG and JPEG are decoded at all.
+    const PictureFormat found = pictureFormatOf(data, length);
+    const bool matches = format == Format::UNKNOWN ||
+                         (format == Format::PNG && found == PictureFormat::PNG) ||
+                         (format == Format::JPG && found == PictureFormat::JPEG);
+    if (!matches) return Decode::FAILED;
     const Limits limits = getLimits();
-    if (header.width <= 0 || header.height <= 0 || header.width > limits.maxSide ||
-        header.height > limits.maxSide || header.width * header.height > limits.maxPixels) {
-        log("IMAGE: %s%s%s picture of %lldx%lld pixels is beyond the limit (%lld a side, %lld in all); not "
-            "decoded",
-            name.c_str(), name.empty() ? "" : ": ", header.format, header.width, header.height,
-            limits.maxSide, limits.maxPixels);
+    DecodedPicture picture;
+    std::string why;
+    const DecodeStatus status = decodePicture(data, length, limits.maxSide, limits.maxPixels, picture, why);
+    if (status == DecodeStatus::REFUSED) {
+        log("IMAGE: %s%s%s", name.c_str(), prefix, why.c_str());
         return Decode::REFUSED;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
-    if (!rw) return Decode::FAILED;
-    // A named format takes only data of that format (SDL_image itself would detect any).
-    bool matches = true;
-    switch (format) {
-        case Format::PNG:
-            matches = IMG_isPNG(rw);
-            break;
-        case Format::JPG:
-            matches = IMG_isJPG(rw);
-            break;
-        case Format::TIFF:
-            matches = IMG_isTIF(rw);
-            break;
-        case Format::WEBP:
-            matches = IMG_isWEBP(rw);
-            break;
-        default:
-            break;
+    if (status != DecodeStatus::OK) {
+        if (!name.empty()) log("IMAGE: %s: cannot decode: %s", name.c_str(), why.c_str());
+        return Decode::FAILED;
     }
-    SDL_Surface* surface = matches ? IMG_Load_RW(rw, 0) : nullptr;
-    SDL_RWclose(rw);
-    if (!surface) return Decode::FAILED;
-    // A decoder that disagrees with the header it was checked by.
-    if (surface->w != header.width || surface->h != header.height) {
-        log("IMAGE: %s%s%s header says %lldx%lld, decoded %dx%d; refused", name.c_str(),
-            name.empty() ? "" : ": ", header.format, header.width, header.height, surface->w, surface->h);
-        SDL_FreeSurface(surface);
-        return Decode::REFUSED;
-    }
-
-    bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || surface->format->palette ||
-                 SDL_GetColorKey(surface, nullptr) == 0;
-    // A palette without transparent entries has no alpha worth keeping.
-    if (surface->format->palette && SDL_GetColorKey(surface, nullptr) != 0) {
-        alpha = false;
-        const SDL_Palette* pal = surface->format->palette;
-        for (int i = 0; i < pal->ncolors; ++i)
-            if (pal->colors[i].a != 255) alpha = true;
-    }
-    Uint32 target = alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, target, 0);
-    SDL_FreeSurface(surface);
-    if (!converted) return Decode::FAILED;
-
-    width_ = converted->w;
-    height_ = converted->h;
-    hasAlpha_ = alpha;
+    width_ = picture.width;
+    height_ = picture.height;
+    hasAlpha_ = picture.hasAlpha;
     premultiplied_ = false;
-    int bpp = getBytesPerPixel();
-    data_.resize(static_cast<size_t>(width_) * height_ * bpp);
-    SDL_LockSurface(converted);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&data_[static_cast<size_t>(y) * width_ * bpp],
-                    static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch,
-                    static_cast<size_t>(width_) * bpp);
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
+    data_ = std::move(picture.pixels);
     return Decode::OK;
 }
 

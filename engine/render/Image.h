@@ -1,9 +1,9 @@
 #pragma once
 // A decoded picture in memory: 8 bits per component, rows from the top, RGBA (4 bytes a pixel)
-// when the source had alpha, else RGB (3 bytes). Decoding is SDL2_image's, of PNG, JPEG, WebP and
-// TIFF only. The header's dimensions are checked against the limits before anything is decoded: a
-// picture beyond them is refused with one log line, whether it comes from the packaged resources,
-// the save folder or a download.
+// when the source had alpha, else RGB (3 bytes). Only PNG and JPEG are decoded, told apart by their
+// signature (ImageDecoder.h); every other format is refused, whatever the name says. The limits are
+// the decoders' own, set before they allocate: a picture beyond them is refused with one log line,
+// whether it comes from the packaged resources, the save folder or a download.
 
 #include <cstddef>
 #include <string>
@@ -29,7 +29,8 @@ public:
 
     // Through the file utilities' search paths. False (logged) when missing or undecodable.
     bool initWithImageFile(const std::string& path);
-    // Format UNKNOWN detects it from the data; a named format refuses data of another.
+    // Format UNKNOWN detects it from the data; a named format refuses data of another. TIFF and
+    // WEBP name formats that are never decoded.
     bool initWithImageData(const unsigned char* data, size_t length, Format format = Format::UNKNOWN);
     // Copies width x height pixels of RGBA (hasAlpha) or RGB data.
     bool initWithRawData(const unsigned char* data, int width, int height, bool hasAlpha = true,

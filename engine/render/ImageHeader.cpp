@@ -9,17 +9,8 @@ namespace {
 unsigned be16(const unsigned char* p) {
     return static_cast<unsigned>(p[0]) << 8 | p[1];
 }
-unsigned le16(const unsigned char* p) {
-    return static_cast<unsigned>(p[1]) << 8 | p[0];
-}
 unsigned long be32(const unsigned char* p) {
     return static_cast<unsigned long>(be16(p)) << 16 | be16(p + 2);
-}
-unsigned long le32(const unsigned char* p) {
-    return static_cast<unsigned long>(le16(p + 2)) << 16 | le16(p);
-}
-unsigned long le24(const unsigned char* p) {
-    return static_cast<unsigned long>(p[2]) << 16 | le16(p);
 }
 
 bool png(const unsigned char* d, size_t n, ImageHeader& out) {
@@ -62,65 +53,12 @@ bool jpeg(const unsigned char* d, size_t n, ImageHeader& out) {
     return false;
 }
 
-bool webp(const unsigned char* d, size_t n, ImageHeader& out) {
-    if (n < 16 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WEBP", 4) != 0) return false;
-    out.format = "WebP";
-    if (n >= 30 && std::memcmp(d + 12, "VP8 ", 4) == 0) {
-        if (d[23] != 0x9d || d[24] != 0x01 || d[25] != 0x2a) return false;
-        out.width = le16(d + 26) & 0x3fff;
-        out.height = le16(d + 28) & 0x3fff;
-        return true;
-    }
-    if (n >= 25 && std::memcmp(d + 12, "VP8L", 4) == 0) {
-        if (d[20] != 0x2f) return false;
-        unsigned long bits = le32(d + 21);
-        out.width = static_cast<long long>(bits & 0x3fff) + 1;
-        out.height = static_cast<long long>((bits >> 14) & 0x3fff) + 1;
-        return true;
-    }
-    if (n >= 30 && std::memcmp(d + 12, "VP8X", 4) == 0) {
-        out.width = static_cast<long long>(le24(d + 24)) + 1;
-        out.height = static_cast<long long>(le24(d + 27)) + 1;
-        return true;
-    }
-    return false;
-}
-
-// The first directory's ImageWidth (256) and ImageLength (257).
-bool tiff(const unsigned char* d, size_t n, ImageHeader& out) {
-    if (n < 8) return false;
-    bool little = std::memcmp(d, "II*\0", 4) == 0;
-    if (!little && std::memcmp(d, "MM\0*", 4) != 0) return false;
-    out.format = "TIFF";
-    auto u16 = [&](size_t at) { return little ? le16(d + at) : be16(d + at); };
-    auto u32 = [&](size_t at) { return little ? le32(d + at) : be32(d + at); };
-    unsigned long ifd = u32(4);
-    if (ifd > n || n - ifd < 2) return false;
-    unsigned count = u16(ifd);
-    long long width = -1, height = -1;
-    for (unsigned k = 0; k < count; ++k) {
-        size_t at = ifd + 2 + static_cast<size_t>(k) * 12;
-        if (at + 12 > n) return false;
-        unsigned tag = u16(at), type = u16(at + 2);
-        if (tag != 256 && tag != 257) continue;
-        long long value = type == 3   ? static_cast<long long>(u16(at + 8))
-                          : type == 4 ? static_cast<long long>(u32(at + 8))
-                                      : -1;
-        (tag == 256 ? width : height) = value;
-    }
-    if (width < 0 || height < 0) return false;
-    out.width = width;
-    out.height = height;
-    return true;
-}
-
 }  // namespace
 
 bool readImageHeader(const unsigned char* data, size_t length, ImageHeader& out) {
     out = ImageHeader();
     if (!data) return false;
-    return png(data, length, out) || jpeg(data, length, out) || webp(data, length, out) ||
-           tiff(data, length, out);
+    return png(data, length, out) || jpeg(data, length, out);
 }
 
 }  // namespace eng

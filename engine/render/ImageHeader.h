@@ -1,6 +1,6 @@
 #pragma once
 // Reads a picture's dimensions from its header, without decoding it, for the formats Image
-// decodes: PNG, JPEG, WebP and TIFF.
+// decodes: PNG and JPEG. A quick look only: the decoders check the size they decode themselves.
 
 #include <cstddef>
 #include <string>
@@ -8,7 +8,7 @@
 namespace eng {
 
 struct ImageHeader {
-    const char* format = "";  // "PNG", "JPEG", "WebP", "TIFF"
+    const char* format = "";  // "PNG", "JPEG"
     long long width = 0;
     long long height = 0;
 };

@@ -1,13 +1,10 @@
 #pragma once
 // Decodes image files on worker threads ahead of their use, so that the game-loop thread later only
-// uploads them (the texture cache's preloadImage). Only plain PNG and JPEG files are decoded here,
-// within Image's limits: PNGs of 8-bit RGB or RGBA, not interlaced, without a transparent colour
-// (the sprite sheets are such files), and colour JPEGs of three components (the backgrounds). They
-// are read with libpng and libjpeg directly, which keep no state shared between decodes;
-// SDL_image's loaders are not safe to run beside each other. For any other file, or one
-// that does not decode, take() hands back no pixels and the caller decodes it the usual way, which
-// logs why it fails. The pixels are those SDL_image gives, premultiplied as Image::premultiplyAlpha
-// does.
+// uploads them (the texture cache's preloadImage). The decode is the one of every picture
+// (ImageDecoder.h: PNG and JPEG through libpng and libjpeg, within Image's limits), which keeps no
+// state shared between decodes. For a file that does not decode, take() hands back no pixels and
+// the caller decodes it the usual way, which logs why it fails. RGBA pixels come premultiplied as
+// Image::premultiplyAlpha does.
 //
 // The workers run at nice 10, below the game-loop thread.
 //
@@ -47,7 +44,7 @@ public:
     bool has(const std::string& fullPath) const;
     // The decode of a queued file, which leaves the queue: waits for it while a worker is on it,
     // decodes it here if no worker has begun it. False when the file was not queued; true with
-    // width 0 when it is not a plain PNG or does not decode.
+    // width 0 when it does not decode.
     bool take(const std::string& fullPath, Pixels& out);
     // Drops every job not taken, waiting for those running.
     void cancel();

@@ -225,7 +225,7 @@ TEST_F(GameConfigTest, SecondLoadReplacesEveryList) {
     ASSERT_EQ(config().loadFromText(kSmall, "first"), 1);
     eng::RefPtr<eng::Array> before = config().getAchievements();
     const char* one = R"({"MAX_LEVEL": 1, "MAX_NUM": [2], "MIN_NUM": [2], "COOL_TIME": [1], "SPEED": [9],
-        "RANDOM_TYPE": [[100]], "MOVE_TYPE": [[]], "MONSTER_SCORE_LIST": [5]})";
+        "RANDOM_TYPE": [[100]], "MOVE_TYPE": [[0, 100]], "MONSTER_SCORE_LIST": [5]})";
     ASSERT_EQ(config().loadFromText(one, "second"), 1);
     Snapshot s = snapshot(config());
     EXPECT_EQ(s.maxLevel, 1);
@@ -233,7 +233,7 @@ TEST_F(GameConfigTest, SecondLoadReplacesEveryList) {
     EXPECT_EQ(s.maxNum, std::vector<int>{2});
     EXPECT_EQ(s.coolTime, std::vector<float>{1.0f});
     EXPECT_EQ(s.randomType, (std::vector<std::vector<int>>{{100}}));
-    EXPECT_EQ(s.moveType, (std::vector<std::vector<int>>{{}}));
+    EXPECT_EQ(s.moveType, (std::vector<std::vector<int>>{{0, 100}}));
     EXPECT_EQ(s.points, std::vector<int>{5});
     ASSERT_NE(config().getAchievements(), nullptr) << "no achievements is an empty list";
     EXPECT_EQ(config().getAchievements()->count(), 0u);
@@ -338,4 +338,55 @@ TEST_F(GameConfigTest, ReloadAppliesTheDownloadedDocument) {
     // The shipped configuration is still what a start loads.
     ASSERT_EQ(config().loadConfig(), 1);
     EXPECT_TRUE(snapshot(config()) == shipped);
+}
+
+TEST_F(GameConfigTest, EveryConfigurationKeepsTheSaneBoundsWhereverItComesFrom) {
+    // Complete documents a battle cannot be played with.
+    struct Case {
+        const char* name;
+        std::function<void(Json::Value&)> change;
+        const char* reason;
+    } cases[] = {
+        {"huge waves",
+         [](Json::Value& d) {
+             d["MIN_NUM"][0] = 2147483646;
+             d["MAX_NUM"][0] = 2147483646;
+         },
+         "MAX_NUM[0] is 2147483646, outside 1 .. 30"},
+        {"huge score a kill", [](Json::Value& d) { d["MONSTER_SCORE_LIST"][4] = 2147483647; },
+         "MONSTER_SCORE_LIST[4] is 2147483647, outside 0 .. 10000"},
+        {"a wave every millisecond", [](Json::Value& d) { d["COOL_TIME"][1] = 0.001; },
+         "COOL_TIME[1] is outside 0.2 .. 60 seconds"},
+        {"monsters faster than the screen", [](Json::Value& d) { d["SPEED"][2] = 100000; },
+         "SPEED[2] is 100000, outside 3 .. 1500"},
+    };
+    ASSERT_EQ(config().loadFromText(kSmall, "t"), 1);
+    const Snapshot before = snapshot(config());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = smallWith(c.change);
+        EXPECT_EQ(GameConfig::checkDocument(parse(text)), "") << "complete, so only the bounds refuse it";
+        EXPECT_EQ(GameConfig::checkLimits(parse(text)), c.reason);
+        // Applied directly, it leaves the configuration as it was.
+        EXPECT_EQ(config().loadFromText(text, "download"), 0);
+        EXPECT_EQ(snapshot(config()), before);
+        // In the save folder as config.bin (it comes before the packaged one): refused, and the
+        // packaged configuration (ten levels) applies instead.
+        ASSERT_TRUE(saveBteaFile(GameConfig::kEncryptedFile, text, true));
+        EXPECT_EQ(config().loadConfig(), 1);
+        EXPECT_TRUE(logContains(std::string("config.bin: rejected, configuration unchanged: ") + c.reason));
+        EXPECT_TRUE(logContains("config.bin: the packaged one applies instead"));
+        EXPECT_EQ(config().getMaxLevel(), 10);
+        EXPECT_EQ(config().getMaxNum(0), 1);
+        // A kept download that has become hostile is refused and what was applied stays.
+        ASSERT_EQ(config().loadFromText(kSmall, "t"), 1);
+        ASSERT_TRUE(saveBteaFile(GameConfig::kPlainFile, text, false));
+        EXPECT_EQ(config().reloadConfig(), 0);
+        EXPECT_EQ(snapshot(config()), before);
+    }
+    // The packaged configuration keeps them.
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    const std::string packaged = readBteaFile(GameConfig::kPlainFile, false);
+    ASSERT_FALSE(packaged.empty());
+    EXPECT_EQ(GameConfig::checkLimits(parse(packaged)), "");
 }

@@ -420,3 +420,18 @@ TEST_F(AccountRecordTest, TheFacadeAnswersWhetherAnApplicationIsInstalled) {
 }
 
 }  // namespace
+
+// A 2 GB account file (sparse: no room taken) is not read into memory, and not replaced either.
+TEST_F(AccountRecordTest, AnAccountFileBeyondTheReadLimitIsNeitherReadNorReplaced) {
+    gftest::writeFile(path(), "");
+    fs::resize_file(path(), 2ull << 30);
+    eng::FileUtils::getInstance()->purgeCachedEntries();
+    Json::Value root;
+    EXPECT_FALSE(record_.readObject(root));
+    EXPECT_TRUE(logContains("zebplayerinfo.data: 2147483648 bytes, beyond the limit of 67108864"));
+    EXPECT_TRUE(record_.isSaveBlocked());
+    Json::Value fresh;
+    EXPECT_FALSE(record_.writeObject(fresh));
+    EXPECT_EQ(fs::file_size(path()), 2ull << 30);
+    EXPECT_FALSE(fs::exists(path(ZEBPlayerInfo::kDamagedFileName)));
+}

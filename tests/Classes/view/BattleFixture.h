@@ -147,9 +147,10 @@ protected:
     // Frames are drawn again, through the renderer.
     void drawFrames() { eng::Director::getInstance()->installRendererDrawHook(); }
 
-    // Applies a test configuration.
+    // Applies a test configuration (which may leave the sane bounds: very fast monsters, say).
     void useConfig(const std::string& text) {
-        ASSERT_EQ(GameConfig::getInstance()->loadFromText(text, "test"), 1);
+        ASSERT_EQ(GameConfig::getInstance()->loadFromText(text, "test", GameConfig::Rules::COMPLETENESS_ONLY),
+                  1);
     }
 
     // Opens and starts a battle, as the item-purchase screen does.

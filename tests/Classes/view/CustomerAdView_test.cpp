@@ -199,6 +199,12 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
     for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
     server_.serve("/huge.png", 200, huge);
+    // A WebP header (258 x 1029, no zero byte) over an SVG body of the same size: an image to
+    // SDL_image once, neither PNG nor JPEG now.
+    server_.serve("/polyglot.jpg", 200,
+                  "RIFF\x7f\x7f\x7f\x7fWEBPVP8L\x7f\x7f\x7f\x7f\x2f\x01\x01\x01\x01<svg "
+                  "xmlns=\"http://www.w3.org/2000/svg\" width=\"258\" height=\"1029\"><rect width=\"10\" "
+                  "height=\"10\"/></svg>");
     const std::string refused =
         "http://127.0.0.1:" + std::to_string(gftest::LoopbackHttpServer::closedPort()) + "/p.png";
     struct Case {
@@ -214,6 +220,7 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
         {"com.garbage", server_.url("/garbage.png"), false},
         {"com.empty", server_.url("/empty.png"), false},
         {"com.huge", server_.url("/huge.png"), false},
+        {"com.polyglot", server_.url("/polyglot.jpg"), false},
         {"com.file", "file://" + writableDir().path() + "/x.png", false},
     };
     for (const Case& c : cases) {
@@ -236,6 +243,7 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
         ad->removeFromParent();
     }
     EXPECT_TRUE(logContains("PNG picture of 30000x30000 pixels is beyond the limit"));
+    EXPECT_TRUE(logContains("IMAGE: neither PNG nor JPEG; not decoded"));
 }
 
 TEST_F(CustomerAdViewTest, DownloadedPictureIsDrawnInFrontOfTheBlackFrame) {

@@ -857,3 +857,14 @@ TEST_F(BattleTest, OverlappingShakesEndWithTheForegroundCentred) {
 }
 
 }  // namespace
+
+TEST(GameLayerScore, ScoresSaturateInsteadOfWrappingRound) {
+    const int max = 2147483647;
+    struct Case {
+        int score, points, want;
+    } cases[] = {
+        {0, 70, 70}, {max - 70, 70, max}, {max - 69, 70, max}, {max, max, max}, {100, -50, 100}, {-5, 10, 10},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameLayer::addScore(c.score, c.points), c.want) << c.score << " + " << c.points;
+}

@@ -68,3 +68,37 @@ TEST_F(FileUtilsTest, ResetRestoresTheStartUpState) {
     EXPECT_EQ(fu()->getResourceRoot(), "");
     EXPECT_EQ(fu()->getWritablePath().back(), '/');
 }
+
+TEST_F(FileUtilsTest, AFileBeyondTheReadLimitIsRefusedBeforeItIsRead) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    // 2 GB that take no room on the disk.
+    const std::string huge = writableDir().file("huge.bin");
+    std::filesystem::resize_file((std::ofstream(huge), huge), 2ull << 30);
+    EXPECT_EQ(files->getMaxReadSize(), 64u << 20);
+    EXPECT_TRUE(files->getDataFromFile(huge).empty());
+    EXPECT_TRUE(
+        logContains("huge.bin: 2147483648 bytes, beyond the limit of 67108864 for reading a whole file "
+                    "(GLYPHFALL_MAX_READ_MB); not read"));
+    EXPECT_TRUE(files->getStringFromFile(huge).empty());
+
+    // The limit is a setting: exactly the limit is read, a byte more is not.
+    const std::string small = writableDir().file("small.txt");
+    std::ofstream(small) << "0123456789";
+    files->setMaxReadSize(10);
+    EXPECT_EQ(files->getStringFromFile(small), "0123456789");
+    files->setMaxReadSize(9);
+    EXPECT_EQ(files->getStringFromFile(small), "");
+
+    // Also from the environment, in megabytes; nonsense keeps the default.
+    for (auto [value, want] : {std::pair<const char*, size_t>{"3000", size_t(3000) << 20},
+                               {"0", 64u << 20},
+                               {"lots", 64u << 20},
+                               {"-1", 64u << 20}}) {
+        setenv("GLYPHFALL_MAX_READ_MB", value, 1);
+        eng::FileUtils::reset();
+        EXPECT_EQ(files->getMaxReadSize(), want) << value;
+    }
+    unsetenv("GLYPHFALL_MAX_READ_MB");
+    eng::FileUtils::reset();
+    EXPECT_EQ(files->getMaxReadSize(), 64u << 20);
+}

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/Log.h"
 #include "engine/io/zip.h"
 #include "support/TempDir.h"
 
@@ -96,3 +97,88 @@ TEST(ZipFile, DamagedEntryDataIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log lines written while it lives.
+class LogLines {
+public:
+    LogLines()
+        : previous_(eng::setLogSink([this](const char* line) { text_ += std::string(line) + "\n"; })) {}
+    ~LogLines() { eng::setLogSink(previous_); }
+    bool contains(const std::string& s) const { return text_.find(s) != std::string::npos; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    eng::LogSink previous_;
+};
+
+std::string le16(unsigned v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+std::string le32(unsigned long v) {
+    return le16(v & 0xffff) + le16(v >> 16);
+}
+
+// An archive written by hand whose entries each claim `claimed` bytes from a two-byte deflate stream
+// (the empty one): 226 bytes for two entries.
+std::string zipClaiming(const std::vector<std::string>& names, unsigned long claimed, unsigned method = 8) {
+    const std::string data = method == 8 ? std::string("\x03\x00", 2) : std::string("ab");
+    std::string local, central;
+    for (const std::string& name : names) {
+        const unsigned long offset = local.size();
+        const std::string common = le16(20) + le16(0) + le16(method) + le32(0) + le32(0x12345678) +
+                                   le32(data.size()) + le32(claimed) + le16(name.size()) + le16(0);
+        local += "PK\x03\x04" + common + name + data;
+        central +=
+            "PK\x01\x02" + le16(20) + common + le16(0) + le16(0) + le16(0) + le32(0) + le32(offset) + name;
+    }
+    return local + central + "PK\x05\x06" + le16(0) + le16(0) + le16(names.size()) + le16(names.size()) +
+           le32(central.size()) + le32(local.size()) + le16(0);
+}
+
+}  // namespace
+
+TEST(ZipFile, EntriesClaimingMoreThanTheyCanHoldAreRefusedBeforeAllocation) {
+    gftest::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string archive;
+        const char* says;
+    } cases[] = {
+        {"1 GB each from two bytes", zipClaiming({"animation.ani", "texture.png"}, 1ul << 30),
+         "beyond the limit"},
+        {"60 MB from two bytes", zipClaiming({"animation.ani"}, 60ul << 20), "from 2 compressed; damaged"},
+        {"stored, claiming more than it holds", zipClaiming({"animation.ani"}, 5000, 0), "from 2 compressed"},
+        {"another compression method", zipClaiming({"animation.ani"}, 100, 12), "compression method 12"},
+    };
+    EXPECT_LT(cases[0].archive.size(), 250u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("bomb.zip");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.archive;
+        auto zip = eng::ZipFile::open(path);
+        ASSERT_NE(zip, nullptr);
+        LogLines log;
+        std::vector<uint8_t> data;
+        EXPECT_FALSE(zip->readEntry("animation.ani", data));
+        EXPECT_TRUE(data.empty());
+        EXPECT_TRUE(log.contains(c.says)) << log.text();
+    }
+}
+
+TEST(ZipFile, TheLargestEntryIsASetting) {
+    gftest::TempDir dir;
+    const std::string ani = binaryBody();
+    writeZip(dir.file("clip.zip"), {{"animation.ani", ani}});
+    auto zip = eng::ZipFile::open(dir.file("clip.zip"));
+    ASSERT_NE(zip, nullptr);
+    std::vector<uint8_t> data;
+    eng::ZipFile::setMaxEntrySize(ani.size() - 1);
+    EXPECT_FALSE(zip->readEntry("animation.ani", data));
+    eng::ZipFile::setMaxEntrySize(ani.size());
+    EXPECT_TRUE(zip->readEntry("animation.ani", data));
+    EXPECT_EQ(data.size(), ani.size());
+    eng::ZipFile::setMaxEntrySize(eng::ZipFile::kDefaultMaxEntrySize);
+}

@@ -42,7 +42,8 @@ TEST_F(ImagePreloaderTest, PlainPngsAndJpegsDecodeToTheUsualPixelsOthersAreLeftT
     ASSERT_TRUE(rgb->saveToFile(writableDir().file("rgb.png")));
     ASSERT_TRUE(rgb->saveToFile(writableDir().file("photo.jpg")));
     gradient("rgba.png", 37, 19);
-    // A JPEG under a PNG name and under no format's name, a PNG and a JPEG cut short, and a sprite
+    // A JPEG under a PNG name and under no format's name (found by its signature), a PNG cut short
+    // (fails), a JPEG cut short (libjpeg fills the rest, as the usual decode does), and a sprite
     // sheet and a background of the game.
     const std::string photo = eng::FileUtils::getInstance()->getStringFromFile("photo.jpg");
     gftest::writeFile(writableDir().file("named.png"), photo);
@@ -56,9 +57,9 @@ TEST_F(ImagePreloaderTest, PlainPngsAndJpegsDecodeToTheUsualPixelsOthersAreLeftT
         bool decodedHere;
         bool alpha;
     } cases[] = {
-        {"rgba.png", true, true},    {"rgb.png", true, false},    {"ui/shape.png", true, true},
-        {"photo.jpg", true, false},  {"photo.data", true, false}, {"ui/bg1.jpg", true, false},
-        {"named.png", false, false}, {"cut.png", false, false},   {"cut.jpg", false, false},
+        {"rgba.png", true, true},   {"rgb.png", true, false},    {"ui/shape.png", true, true},
+        {"photo.jpg", true, false}, {"photo.data", true, false}, {"ui/bg1.jpg", true, false},
+        {"named.png", true, false}, {"cut.jpg", true, false},    {"cut.png", false, false},
     };
     for (const Case& c : cases) {
         ImagePreloader::Pixels pixels = ImagePreloader::decodeFile(full(c.file));

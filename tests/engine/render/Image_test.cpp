@@ -73,8 +73,6 @@ TEST_F(ImageLimitTest, HeadersAreReadWithoutDecoding) {
     } cases[] = {
         {pngClaiming(60000, 60000), "PNG", 60000, 60000},
         {jpegClaiming(65000, 300), "JPEG", 65000, 300},
-        {webpClaiming(16000, 16384), "WebP", 16000, 16384},
-        {tiffClaiming(100000, 7), "TIFF", 100000, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -88,12 +86,15 @@ TEST_F(ImageLimitTest, HeadersAreReadWithoutDecoding) {
     }
     eng::ImageHeader h;
     EXPECT_FALSE(eng::readImageHeader(bytes(std::string("BM\x36\x00")), 4, h));
+    // Formats that are never decoded have no header worth reading.
+    for (const std::string& other : {webpClaiming(16, 16), tiffClaiming(16, 16)})
+        EXPECT_FALSE(eng::readImageHeader(bytes(other), other.size(), h));
 }
 
 TEST_F(ImageLimitTest, APictureClaimingHugeDimensionsIsRefusedWithOneLogLine) {
     for (const std::string& data :
          {pngClaiming(60000, 60000), pngClaiming(30000, 30000), pngClaiming(9000, 1), pngClaiming(8192, 8192),
-          jpegClaiming(65000, 65000), webpClaiming(16000, 16000), tiffClaiming(100000, 100000)}) {
+          jpegClaiming(65000, 65000), jpegClaiming(8193, 2)}) {
         int before = refusals();
         eng::RefPtr<eng::Image> image(eng::Image::create());
         EXPECT_FALSE(image->initWithImageData(bytes(data), data.size()));
