@@ -55,6 +55,7 @@ constexpr int kContinuePrice = 15;
 constexpr float kFieldX = 360, kFieldY = 700;
 // A run that has not ended after this many frames per battle is stuck.
 constexpr uint32_t kFramesPerBattleLimit = 60 * 60 * 8;
+static_assert((static_cast<uint64_t>(Autoplayer::kMaxBattles) + 1) * kFramesPerBattleLimit <= UINT32_MAX);
 // Frames with neither a screen nor a battle before it presses Back.
 constexpr uint32_t kIdleBackFrames = 300;
 
@@ -94,6 +95,8 @@ Autoplayer::Autoplayer(const Options& options)
     : options_(options), hand_(options.seed * 0x9E3779B97F4A7C15ULL + 1) {
     if (options_.skills.empty()) options_.skills.push_back(Skill{});
     if (!options_.galleryDir.empty()) gallery_ = std::make_unique<Gallery>(options_.galleryDir);
+    if (options_.progress && targetBattles() > 1)
+        progress_ = std::make_unique<Progress>("battles", targetBattles());
     gold_ = goldNow();
     items_ = itemsNow();
     summary_.goldStart = gold_;
@@ -177,7 +180,8 @@ void Autoplayer::drawShape(int kind) {
     }
     ++summary_.strokes;
     if (sloppy) ++summary_.sloppyStrokes;
-    strokes_.push_back({kind, frame_ + static_cast<uint32_t>(frames) + 1, missilesInFlight()});
+    ++summary_.shapes[s.name][kind].first;
+    strokes_.push_back({kind, s.name, frame_ + static_cast<uint32_t>(frames) + 1, missilesInFlight()});
     wait(frames + 2);
 }
 
@@ -213,6 +217,7 @@ void Autoplayer::endBattle() {
         long now = 0, peak = 0;
         residentMemory(now, peak);
         summary_.residentAfterBattle.push_back(now);
+        if (progress_) progress_->update(static_cast<int>(summary_.battles.size()));
     }
     battle_ = nullptr;
     battleOver_ = false;
@@ -291,7 +296,10 @@ void Autoplayer::observeBattle(const Sight& sight) {
         // not hide the new ones.
         if (frame_ == it->releaseFrame) it->missilesBefore = missiles;
         if (frame_ >= it->releaseFrame + 1) {
-            if (missiles > it->missilesBefore) ++summary_.strokesRecognised;
+            if (missiles > it->missilesBefore) {
+                ++summary_.strokesRecognised;
+                ++summary_.shapes[it->skill][it->kind].second;
+            }
             it = strokes_.erase(it);
         } else {
             ++it;
@@ -371,7 +379,7 @@ void Autoplayer::afterFrame(uint32_t frames) {
         host->requestQuit();
         return;
     }
-    if (frame_ > static_cast<uint32_t>(targetBattles() + 1) * kFramesPerBattleLimit) {
+    if (frame_ > static_cast<uint64_t>(targetBattles() + 1) * kFramesPerBattleLimit) {
         eng::log("AUTOPLAY: no progress after %u frames; stopping", frame_);
         done_ = true;
         host->requestQuit();

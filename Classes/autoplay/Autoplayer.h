@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "autoplay/HandStroke.h"
+#include "autoplay/Progress.h"
 #include "autoplay/RunSummary.h"
 #include "autoplay/Sight.h"
 #include "autoplay/Skill.h"
@@ -38,7 +39,12 @@ public:
         // The balance report's run: battles straight after each other, no extras, no continues.
         bool balance = false;
         std::string galleryDir;
+        // Battles done of all, on standard error (Progress).
+        bool progress = true;
     };
+    // The most battles (of all skills) a run plays: the frame budget of a stuck run, 8 minutes a
+    // battle, fits the 32-bit frame count.
+    static constexpr int kMaxBattles = 149129;
 
     explicit Autoplayer(const Options& options);
     ~Autoplayer();
@@ -67,6 +73,7 @@ private:
     };
     struct PendingStroke {
         int kind;
+        std::string skill;
         uint32_t releaseFrame;
         int missilesBefore;
     };
@@ -100,6 +107,7 @@ private:
     HandStroke hand_;
     RunSummary summary_;
     std::unique_ptr<Gallery> gallery_;
+    std::unique_ptr<Progress> progress_;
     uint32_t frame_ = 0;
     uint32_t waitUntil_ = 0;
     std::deque<Planned> plan_;
