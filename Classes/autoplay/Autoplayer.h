@@ -42,9 +42,9 @@ public:
         // Battles done of all, on standard error (Progress).
         bool progress = true;
     };
-    // The most battles (of all skills) a run plays: the frame budget of a stuck run, 8 minutes a
+    // The most battles (of all skills) a run plays: the frame budget of a stuck run, 25 minutes a
     // battle, fits the 32-bit frame count.
-    static constexpr int kMaxBattles = 149129;
+    static constexpr int kMaxBattles = 47720;
 
     explicit Autoplayer(const Options& options);
     ~Autoplayer();
@@ -75,7 +75,8 @@ private:
         int kind;
         std::string skill;
         uint32_t releaseFrame;
-        int missilesBefore;
+        // The missiles in flight just before the finger lifts.
+        std::vector<eng::Node*> missilesBefore;
     };
 
     // ---- Fingers
@@ -92,7 +93,8 @@ private:
     void observe(const Sight& sight);
     void observeBattle(const Sight& sight);
     void endBattle();
-    int missilesInFlight() const;
+    // The missiles in flight (nodes of the battle's missile batch).
+    std::vector<eng::Node*> missilesInFlight() const;
 
     // ---- Deciding
     void decide(const Sight& sight);

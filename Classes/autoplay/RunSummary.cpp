@@ -33,7 +33,8 @@ std::string RunSummary::text() const {
         scores += (scores.empty() ? "" : " ") + std::to_string(b.score);
         best = std::max(best, b.score);
     }
-    add("battles %zu (continues %d)", battles.size(), continues);
+    add("battles %zu (continues %d, given up after 20 minutes %d)", battles.size(), continues,
+        battlesGivenUp);
     add("scores %s (best %d)", scores.empty() ? "-" : scores.c_str(), best);
     add("monsters killed %d escaped %d", killed(), escaped());
     add("strokes drawn %d recognised as intended %d (sloppy %d), taps %d, back %d", strokes,
@@ -69,10 +70,10 @@ std::string RunSummary::text() const {
 std::string RunSummary::serialize() const {
     std::ostringstream out;
     out.precision(17);
-    out << "counts " << continues << ' ' << strokes << ' ' << strokesRecognised << ' ' << sloppyStrokes << ' '
-        << taps << ' ' << backPresses << ' ' << itemsUsed << ' ' << itemsBought << ' ' << packsBought << ' '
-        << offerWalls << ' ' << pauses << ' ' << goldStart << ' ' << goldEnd << ' ' << goldEarned << ' '
-        << goldSpent << ' ' << frames << '\n';
+    out << "counts " << continues << ' ' << battlesGivenUp << ' ' << strokes << ' ' << strokesRecognised
+        << ' ' << sloppyStrokes << ' ' << taps << ' ' << backPresses << ' ' << itemsUsed << ' ' << itemsBought
+        << ' ' << packsBought << ' ' << offerWalls << ' ' << pauses << ' ' << goldStart << ' ' << goldEnd
+        << ' ' << goldEarned << ' ' << goldSpent << ' ' << frames << '\n';
     out << "measured " << frameMicrosTotal << ' ' << frameMicrosWorst << ' ' << peakResident << '\n';
     for (const std::string& screen : screens) out << "screen " << screen << '\n';
     for (const auto& [skill, kinds] : shapes)
@@ -106,9 +107,10 @@ bool RunSummary::parse(const std::string& text, std::string* error) {
         f >> word;
         bool ok = true;
         if (word == "counts") {
-            ok = static_cast<bool>(f >> continues >> strokes >> strokesRecognised >> sloppyStrokes >> taps >>
-                                   backPresses >> itemsUsed >> itemsBought >> packsBought >> offerWalls >>
-                                   pauses >> goldStart >> goldEnd >> goldEarned >> goldSpent >> frames);
+            ok = static_cast<bool>(f >> continues >> battlesGivenUp >> strokes >> strokesRecognised >>
+                                   sloppyStrokes >> taps >> backPresses >> itemsUsed >> itemsBought >>
+                                   packsBought >> offerWalls >> pauses >> goldStart >> goldEnd >>
+                                   goldEarned >> goldSpent >> frames);
         } else if (word == "measured") {
             ok = static_cast<bool>(f >> frameMicrosTotal >> frameMicrosWorst >> peakResident);
         } else if (word == "screen") {
@@ -156,6 +158,7 @@ void RunSummary::merge(const RunSummary& o) {
     const bool first = battles.empty() && frames == 0;
     battles.insert(battles.end(), o.battles.begin(), o.battles.end());
     continues += o.continues;
+    battlesGivenUp += o.battlesGivenUp;
     strokes += o.strokes;
     strokesRecognised += o.strokesRecognised;
     sloppyStrokes += o.sloppyStrokes;

@@ -25,6 +25,8 @@ struct BattleRecord {
 struct RunSummary {
     std::vector<BattleRecord> battles;
     int continues = 0;
+    // Battles the hand stopped drawing in after 20 minutes, so that they end.
+    int battlesGivenUp = 0;
     int strokes = 0, strokesRecognised = 0, sloppyStrokes = 0, taps = 0, backPresses = 0;
     int itemsUsed = 0, itemsBought = 0, packsBought = 0, offerWalls = 0, pauses = 0;
     int goldStart = 0, goldEnd = 0, goldEarned = 0, goldSpent = 0;

@@ -1,5 +1,6 @@
 #include "engine/platform/DesktopHost.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -110,6 +111,13 @@ DesktopHost::FrameResult DesktopHost::frame() {
     if (view_->shouldClose()) return FRAME_QUIT;
     bool viewTakesShot = !screenshotPath_.empty() && view_->requestScreenshot(screenshotPath_);
     Director::getInstance()->mainLoop();
+    // Nothing drawn means no swap, which is where the driver lets go of what the frame's GL work
+    // (textures of changed labels, the stroke trail) left for deletion: without a flush now and
+    // then it grows.
+    if (Director::getInstance()->isDrawingSkipped() && Director::getInstance()->getTotalFrames() % 16 == 0) {
+        view_->makeCurrent();
+        glFlush();
+    }
     if (!viewTakesShot && !screenshotPath_.empty()) {
         view_->makeCurrent();
         Size size = view_->getFrameSize();

@@ -179,6 +179,38 @@ TEST(RecordReplay, AReplayWithoutItsFrameHashesFails) {
     EXPECT_FALSE(none.says("frame hashes match")) << none.output;
 }
 
+// Headless runs that ask for no picture draw nothing and their recordings hold hashes of the
+// game's state; --draw (or screenshots) draws and the hashes hold pixels. Each replays as it was
+// made. The recording replaces a link planted at its name instead of writing through it.
+TEST(RecordReplay, ARecordingSaysWhatItsHashesHold) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    gftest::writeFileLines(dir.file("victim"), {"kept"});
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("state.tape"));
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* kind;
+        const char* session;
+    };
+    for (const Case& c : {Case{"state", "", "hashes state", "(seed 4, nothing drawn)"},
+                          Case{"pixels", " --draw", "hashes pixels", "(seed 4)"}}) {
+        const std::string tape = dir.file(std::string(c.name) + ".tape");
+        auto r = play(std::string("--autoplay --frames 70 --seed 4 --record ") + tape + c.options +
+                      saveOf(dir, c.name));
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(r.says(std::string("HOST: session recording ") + c.session)) << r.output;
+        const std::vector<std::string> lines = gftest::fileLines(tape);
+        ASSERT_GT(lines.size(), 8u);
+        EXPECT_EQ(payload(lines[7]), c.kind);
+        auto replayed = play("--replay " + tape + saveOf(dir, (std::string(c.name) + "-rep").c_str()));
+        EXPECT_EQ(replayed.status, 0) << replayed.output;
+        EXPECT_TRUE(replayed.says("REPLAY: 70 frames, 3 frame hashes match")) << replayed.output;
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("state.tape")));
+    EXPECT_EQ(gftest::fileLines(dir.file("victim")), std::vector<std::string>{"kept"});
+}
+
 TEST(RecordReplay, RejectsBadSessionOptionsWithUsage) {
     SKIP_WITHOUT_LAUNCHER();
     for (const char* args :

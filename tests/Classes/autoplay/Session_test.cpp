@@ -161,4 +161,32 @@ TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
     }
 }
 
+// The battles of a balance report are played by worker processes, each from a copy of the save
+// folder and with a seed of its own: the rows do not depend on how many run at a time, and the save
+// folder is left as it was. A link planted where the CSV goes is replaced, not written through.
+TEST(Session, BalanceRowsAreTheSameWhateverTheNumberOfWorkers) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    std::filesystem::create_directories(dir.file("s"));
+    gftest::writeFileLines(dir.file("victim"), {"kept"});
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("one.csv"));
+    std::vector<std::string> csv;
+    for (const char* jobs : {"1", "3"}) {
+        const std::string name = std::string(jobs) == "1" ? "one" : "three";
+        auto run =
+            play("--balance-report " + dir.file(name + ".png") + " -j " + jobs +
+                 " --battles 2 --skill novice,expert --seed 3" + quick(dir) + " --save-dir " + dir.file("s"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(run.says(std::string("balance report of 4 battles, ") + jobs + " at a time"))
+            << run.output;
+        EXPECT_TRUE(run.says("battles 4 of 4")) << run.output;
+        csv.push_back(gftest::readFile(dir.file(name + ".csv")));
+    }
+    EXPECT_FALSE(csv[0].empty());
+    EXPECT_EQ(csv[0], csv[1]);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("one.csv")));
+    EXPECT_EQ(gftest::fileLines(dir.file("victim")), std::vector<std::string>{"kept"});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s/zebplayerinfo.data")));
+}
+
 }  // namespace

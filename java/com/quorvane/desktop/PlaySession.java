@@ -43,7 +43,7 @@ final class PlaySession {
     boolean simulate;
 
     /** The most battles of all skills one run plays (Autoplayer::kMaxBattles). */
-    static final int MAX_BATTLES = 149129;
+    static final int MAX_BATTLES = 47720;
 
     boolean active() {
         return autoplay || !record.isEmpty() || !replay.isEmpty() || !balanceReport.isEmpty();
