@@ -110,11 +110,17 @@ DesktopHost::FrameResult DesktopHost::frame() {
     if (session_) sessionFeedInput();
     if (view_->shouldClose()) return FRAME_QUIT;
     bool viewTakesShot = !screenshotPath_.empty() && view_->requestScreenshot(screenshotPath_);
-    Director::getInstance()->mainLoop();
+    Director* director = Director::getInstance();
+    const bool drawOnce = drawNext_ && director->isDrawingSkipped();
+    drawNext_ = false;
+    if (drawOnce) director->setDrawingSkipped(false);
+    frameDrawn_ = !director->isDrawingSkipped();
+    director->mainLoop();
+    if (drawOnce) director->setDrawingSkipped(true);
     // Nothing drawn means no swap, which is where the driver lets go of what the frame's GL work
     // (textures of changed labels, the stroke trail) left for deletion: without a flush now and
     // then it grows.
-    if (Director::getInstance()->isDrawingSkipped() && Director::getInstance()->getTotalFrames() % 16 == 0) {
+    if (director->isDrawingSkipped() && director->getTotalFrames() % 16 == 0) {
         view_->makeCurrent();
         glFlush();
     }
@@ -130,7 +136,7 @@ DesktopHost::FrameResult DesktopHost::frame() {
 
     // A window keeps to the frame interval (vertical sync may already have waited).
     if (!headless_) {
-        long long interval = static_cast<long long>(Director::getInstance()->getAnimationInterval() * 1e6);
+        long long interval = static_cast<long long>(director->getAnimationInterval() * 1e6);
         long long elapsed = nowMicros() - lastFrameMicros_;
         if (lastFrameMicros_ > 0 && elapsed < interval)
             std::this_thread::sleep_for(std::chrono::microseconds(interval - elapsed));

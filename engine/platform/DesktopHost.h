@@ -100,6 +100,10 @@ public:
     bool finishSession(std::string* error);
     // True while frames run without drawing (a simulating session).
     bool isSimulating() const;
+    // The next frame is drawn even while nothing else is (for a picture of it).
+    void drawNextFrame() { drawNext_ = true; }
+    // The frame just run was drawn.
+    bool frameWasDrawn() const { return frameDrawn_; }
     // A hash of what the running scene holds: every node's kind, place, size, turn, scale,
     // colour, visibility, tag and text, in tree order.
     static uint64_t stateHash();
@@ -116,6 +120,8 @@ private:
     std::atomic<bool> quitRequested_{false};
     std::string screenshotPath_;
     long long lastFrameMicros_ = 0;
+    bool drawNext_ = false;
+    bool frameDrawn_ = false;
 
     // Session state (DesktopHostSession.cpp).
     struct Session;

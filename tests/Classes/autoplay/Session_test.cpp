@@ -136,6 +136,27 @@ TEST(Session, BackWorksOnEveryScreen) {
     EXPECT_FALSE(run.says("error create layer")) << run.output;
 }
 
+// A gallery run draws nothing but the frames of its pictures: each is a real picture of its
+// screen, taken once, and the contact sheet shows them all.
+TEST(Session, AGalleryRunDrawsOnlyItsPictures) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto run = play("--autoplay --battles 1 --skill expert --seed 6 --gallery " + dir.file("shots") +
+                    quick(dir) + " --save-dir " + dir.file("s"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.says("nothing drawn")) << run.output;
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("shots"))) {
+        if (entry.path().filename() == "contact-sheet.png") continue;
+        ++shots;
+        // A frame never drawn reads back as one flat colour, a few hundred bytes of PNG.
+        EXPECT_GT(std::filesystem::file_size(entry.path()), 8000u) << entry.path();
+    }
+    for (const char* name : {"home.png", "battle-early.png", "game-over.png", "contact-sheet.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file("shots") + "/" + name)) << name;
+    EXPECT_TRUE(run.says("AUTOPLAY: gallery of " + std::to_string(shots) + " shots")) << run.output;
+}
+
 TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
     SKIP_WITHOUT_LAUNCHER();
     gftest::TempDir dir;

@@ -107,8 +107,8 @@ public final class DesktopLauncher {
         // A session's pictures are its gallery; screenshots only when asked for.
         if (o.screenshots == null && o.headless && !o.session.active())
             o.screenshots = System.getProperty("glyphfall.defaultScreenshots");
-        // Headless runs that want no picture draw nothing.
-        o.session.simulate = o.headless && !o.session.draw && o.screenshots == null && o.session.gallery.isEmpty();
+        // Headless runs without screenshots draw nothing (a gallery has the frames of its pictures drawn).
+        o.session.simulate = o.headless && !o.session.draw && o.screenshots == null;
         if (o.saveDir == null) o.saveDir = defaultSaveDir();
         // Made absolute here: the game reads relative names against the resources, not this folder.
         o.saveDir = absolute(o.saveDir);

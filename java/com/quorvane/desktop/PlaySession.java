@@ -20,9 +20,8 @@ final class PlaySession {
         "  --balance-report FILE.png survival, escapes per wave and score per level and skill (and FILE.csv);",
         "                            each battle is played from a copy of the save folder in a worker process",
         "  -j, --jobs N              worker processes of a balance report (default: one per core)",
-        "  --draw                    draw every frame even when no picture is asked for (headless runs",
-        "                            without screenshots or a gallery draw nothing; their recordings",
-        "                            hold hashes of the game's state instead of its pixels)",
+        "  --draw                    draw every frame (headless runs without --screenshots draw only the",
+        "                            gallery's pictures; their recordings hash the game's state, not pixels)",
         "Exit codes: 0 done, 1 no view, 2 bad option, 3 recording refused, 4 replay does not match,",
         "5 session output not written.");
 
