@@ -48,6 +48,14 @@ DesktopHost* DesktopHost::getInstance() {
 
 bool DesktopHost::open(const HostOptions& options) {
     if (view_) return true;
+    // The launcher's limits: a side, and the pixels of a frame (64 MiB of RGBA).
+    constexpr long long kMaxSide = 8192, kMaxPixels = 4096LL * 4096LL;
+    if (options.width <= 0 || options.height <= 0 || options.width > kMaxSide || options.height > kMaxSide ||
+        static_cast<long long>(options.width) * options.height > kMaxPixels) {
+        log("HOST: a surface of %dx%d pixels is beyond the limit (%lld a side, %lld in all)", options.width,
+            options.height, kMaxSide, kMaxPixels);
+        return false;
+    }
     quitRequested_ = false;
     headless_ = false;
     FileUtils* files = FileUtils::getInstance();
