@@ -182,6 +182,17 @@ TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
     }
 }
 
+// A report that could not be written is refused before any battle is played.
+TEST(Session, ABalanceReportIntoAMissingFolderIsRefusedAtOnce) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto run = play("--balance-report " + dir.file("missing/curve.png") + " --skill novice,expert" + quick(dir) +
+                    " --save-dir " + dir.file("s"));
+    EXPECT_EQ(run.status, 5) << run.output;
+    EXPECT_TRUE(run.says("cannot write the balance report into " + dir.file("missing"))) << run.output;
+    EXPECT_FALSE(run.says("PROGRESS:")) << run.output;
+}
+
 // The battles of a balance report are played by worker processes, each from a copy of the save
 // folder and with a seed of its own: the rows do not depend on how many run at a time, and the save
 // folder is left as it was. A link planted where the CSV goes is replaced, not written through.

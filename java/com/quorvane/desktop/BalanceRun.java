@@ -33,6 +33,12 @@ final class BalanceRun {
 
     static int run(DesktopLauncher.Options o) {
         PlaySession s = o.session;
+        // Checked before any battle is played.
+        Path report = Paths.get(s.balanceReport).toAbsolutePath();
+        if (!Files.isDirectory(report.getParent()) || !Files.isWritable(report.getParent())) {
+            System.err.println("glyphfall-play: cannot write the balance report into " + report.getParent());
+            return 5;
+        }
         System.loadLibrary("glyphfall");
         Path work;
         try {
