@@ -187,7 +187,7 @@ void Autoplayer::drawShape(int kind) {
     ++summary_.strokes;
     if (sloppy) ++summary_.sloppyStrokes;
     ++summary_.shapes[s.name][kind].first;
-    strokes_.push_back({kind, s.name, frame_ + static_cast<uint32_t>(frames) + 1, missilesInFlight()});
+    strokes_.push_back({kind, s.name, frame_ + static_cast<uint32_t>(frames) + 1, {}});
     wait(frames + 2);
 }
 
@@ -228,6 +228,7 @@ void Autoplayer::endBattle() {
     battle_ = nullptr;
     battleOver_ = false;
     monsters_.clear();
+    lastTarget_ = nullptr;
     strokes_.clear();
 }
 
@@ -277,9 +278,9 @@ void Autoplayer::observeBattle(const Sight& sight) {
         // A far jump is a new monster that took a freed one's place.
         if (it == monsters_.end() || std::hypot(it->second.at.x - m.at.x, it->second.at.y - m.at.y) > 150) {
             newMonster = true;
-            now[m.node] = {m.at, frame_};
+            now[m.node] = {m.at, frame_, m.node};
         } else {
-            now[m.node] = {m.at, it->second.seen};
+            now[m.node] = {m.at, it->second.seen, m.node};
         }
     }
     int gone = 0, goneLow = 0;
@@ -300,9 +301,10 @@ void Autoplayer::observeBattle(const Sight& sight) {
     for (auto it = strokes_.begin(); it != strokes_.end();) {
         // The missiles just before the finger lifts; a stroke taken as intended fires at least one
         // that was not among them (counting them would miss the new ones while others land).
-        if (frame_ == it->releaseFrame) it->missilesBefore = missiles;
+        if (frame_ == it->releaseFrame) it->missilesBefore.assign(missiles.begin(), missiles.end());
         if (frame_ >= it->releaseFrame + 1) {
-            std::vector<eng::Node*> before = it->missilesBefore;
+            std::vector<eng::Node*> before;
+            for (const auto& m : it->missilesBefore) before.push_back(m.get());
             std::sort(before.begin(), before.end());
             const bool fired = missiles.size() > before.size() ||
                                std::any_of(missiles.begin(), missiles.end(), [&](eng::Node* m) {
@@ -616,7 +618,7 @@ void Autoplayer::inBattle(const Sight& sight) {
         return;
     }
     // A new target needs a moment to be seen; a late hand waits longer.
-    if (target->node != lastTarget_) {
+    if (target->node != lastTarget_.get()) {
         lastTarget_ = target->node;
         int delay = hand_.between(s.reactMin, s.reactMax);
         if (hand_.chance(s.lateChance)) delay += s.lateFrames;

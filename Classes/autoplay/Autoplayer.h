@@ -23,6 +23,7 @@
 #include "autoplay/RunSummary.h"
 #include "autoplay/Sight.h"
 #include "autoplay/Skill.h"
+#include "engine/base/Ref.h"
 #include "engine/input/GLView.h"
 
 namespace autoplay {
@@ -67,16 +68,19 @@ private:
         uint32_t frame;
         eng::ViewInputEvent event;
     };
+    // Nodes the player compares by address are held while it does, so that a new node never takes
+    // a freed one's address (which depends on the allocator, not on the game) under its eyes.
     struct Tracked {
         eng::Vec2 at;
         uint32_t seen;
+        eng::RefPtr<eng::Node> keep;
     };
     struct PendingStroke {
         int kind;
         std::string skill;
         uint32_t releaseFrame;
         // The missiles in flight just before the finger lifts.
-        std::vector<eng::Node*> missilesBefore;
+        std::vector<eng::RefPtr<eng::Node>> missilesBefore;
     };
 
     // ---- Fingers
@@ -134,7 +138,7 @@ private:
     int lastScore_ = 0;
     int level_ = 0;
     uint32_t pauseAt_ = 0;
-    eng::Node* lastTarget_ = nullptr;
+    eng::RefPtr<eng::Node> lastTarget_;
     int lastLives_ = 3;
     std::vector<PendingStroke> strokes_;
     int continuesThisBattle_ = 0;
