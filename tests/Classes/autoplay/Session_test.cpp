@@ -186,8 +186,8 @@ TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
 TEST(Session, ABalanceReportIntoAMissingFolderIsRefusedAtOnce) {
     SKIP_WITHOUT_LAUNCHER();
     gftest::TempDir dir;
-    auto run = play("--balance-report " + dir.file("missing/curve.png") + " --skill novice,expert" + quick(dir) +
-                    " --save-dir " + dir.file("s"));
+    auto run = play("--balance-report " + dir.file("missing/curve.png") + " --skill novice,expert" +
+                    quick(dir) + " --save-dir " + dir.file("s"));
     EXPECT_EQ(run.status, 5) << run.output;
     EXPECT_TRUE(run.says("cannot write the balance report into " + dir.file("missing"))) << run.output;
     EXPECT_FALSE(run.says("PROGRESS:")) << run.output;
