@@ -4,7 +4,11 @@
 #   - time from the process's start to the first frame that shows the home screen,
 #   - peak memory of a long autoplay and the resident memory after each battle (flat or growing).
 #
-#   bench/autoplay_session.sh [BUILD_DIR] [BATTLES] [SIZE]     (defaults: build/dev 20 450x800)
+#   bench/autoplay_session.sh [BUILD_DIR] [BATTLES] [SIZE] [OPTION...]  (defaults: build/dev 20 450x800)
+#
+# A headless session without screenshots draws nothing: the figures are the game's own cost. Add
+# --draw to draw every frame (the cost of the pictures too). bench/balance_report.sh times a
+# balance report.
 #
 # Runs on the quick configuration of the end-to-end tests (three levels, fast waves), so that a
 # battle lasts seconds; the frame cost is the battle scene's, whatever the configuration.
@@ -12,6 +16,7 @@ set -euo pipefail
 build="${1:-build/dev}"
 battles="${2:-20}"
 size="${3:-450x800}"
+shift $(($# < 3 ? $# : 3))
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/res"
@@ -26,4 +31,4 @@ cat > "$work/quick.json" <<'JSON'
 JSON
 "$build/bin/gf-datafile" encrypt "$work/quick.json" "$work/res/config.bin" >/dev/null
 "$build/bin/glyphfall-play" --headless --autoplay --battles "$battles" --skill casual --seed 1 --size "$size" \
-  --resources "$work/res" --save-dir "$work/save" 2>&1 | grep '^AUTOPLAY: \(battles\|frames\|measured\)'
+  --resources "$work/res" --save-dir "$work/save" "$@" 2>&1 | grep '^AUTOPLAY: \(battles\|frames\|measured\)'

@@ -51,6 +51,21 @@ build=build/asan
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target "${targets[@]/#/fuzz_}"
 
+# Progress: on a terminal one line that updates in place, otherwise plain lines.
+clear_line=
+[ -t 1 ] && clear_line=$'\r\033[K'
+clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+progress() {
+  local line="targets $1 of $2, $(clock "$SECONDS") elapsed"
+  [ "$1" -gt 0 ] && [ "$1" -lt "$2" ] && line+=", about $(clock $((SECONDS * ($2 - $1) / $1))) left"
+  if [ -n "$clear_line" ]; then
+    printf '%s%s' "$clear_line" "$line"
+    [ "$1" -lt "$2" ] || echo
+  else
+    echo "PROGRESS: $line"
+  fi
+}
+
 run_one() {
   local t=$1
   local work=$build/fuzz/corpus_$t found=$build/fuzz/findings/$t log=$build/fuzz/fuzz_$t.log
@@ -71,7 +86,7 @@ run_one() {
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   after=$(find "$work" -type f | wc -l)
   new=$(find "$found" -type f -newer "$found/.started" ! -name '.started' | wc -l)
-  printf '%-16s %12s execs in %ss  cov %6s  ft %6s  corpus %5s (+%s)  findings %s\n' "$t" "${execs:-?}" \
+  printf '%s%-16s %12s execs in %ss  cov %6s  ft %6s  corpus %5s (+%s)  findings %s\n' "$clear_line" "$t" "${execs:-?}" \
     "$seconds" "${cov:-?}" "${ft:-?}" "$after" "$((after - before))" "$new"
   if [ "$new" -gt 0 ]; then
     find "$found" -type f -newer "$found/.started" ! -name '.started' -printf '    %p\n'
@@ -84,15 +99,22 @@ run_one() {
 echo "== fuzzing ${#targets[@]} target(s), ${seconds}s each, $jobs at a time"
 status=0
 pids=()
+done_count=0
+SECONDS=0
+progress 0 ${#targets[@]}
 for t in "${targets[@]}"; do
   run_one "$t" &
   pids+=($!)
   if [ ${#pids[@]} -ge "$jobs" ]; then
     wait "${pids[0]}" || status=1
     pids=("${pids[@]:1}")
+    progress $((++done_count)) ${#targets[@]}
   fi
 done
-for p in "${pids[@]}"; do wait "$p" || status=1; done
+for p in "${pids[@]}"; do
+  wait "$p" || status=1
+  progress $((++done_count)) ${#targets[@]}
+done
 
 if [ "$merge" = 1 ]; then
   for t in "${targets[@]}"; do

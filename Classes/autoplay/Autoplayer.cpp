@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "autoplay/Gallery.h"
@@ -13,7 +14,9 @@
 #include "engine/director/Director.h"
 #include "engine/platform/DesktopHost.h"
 #include "game/Battle.h"
+#include "game/DaoDanView.h"
 #include "game/GameConfig.h"
+#include "game/MonsterView.h"
 #include "game/PlayerInfo.h"
 #include "view/GameLayer.h"
 
@@ -54,7 +57,11 @@ constexpr int kContinuePrice = 15;
 // The field where strokes are drawn (GL design units), clear of the item bar and the pause button.
 constexpr float kFieldX = 360, kFieldY = 700;
 // A run that has not ended after this many frames per battle is stuck.
-constexpr uint32_t kFramesPerBattleLimit = 60 * 60 * 8;
+constexpr uint32_t kFramesPerBattleLimit = 60 * 60 * 25;
+static_assert((static_cast<uint64_t>(Autoplayer::kMaxBattles) + 1) * kFramesPerBattleLimit <= UINT32_MAX);
+// A battle this long (20 minutes) is given up: the hand stops drawing until the monsters end it (a player who
+// never misses would otherwise play one battle for ever).
+constexpr uint32_t kBattleGiveUpFrames = 60 * 60 * 20;
 // Frames with neither a screen nor a battle before it presses Back.
 constexpr uint32_t kIdleBackFrames = 300;
 
@@ -94,6 +101,8 @@ Autoplayer::Autoplayer(const Options& options)
     : options_(options), hand_(options.seed * 0x9E3779B97F4A7C15ULL + 1) {
     if (options_.skills.empty()) options_.skills.push_back(Skill{});
     if (!options_.galleryDir.empty()) gallery_ = std::make_unique<Gallery>(options_.galleryDir);
+    if (options_.progress && targetBattles() > 1)
+        progress_ = std::make_unique<Progress>("battles", targetBattles());
     gold_ = goldNow();
     items_ = itemsNow();
     summary_.goldStart = gold_;
@@ -177,7 +186,8 @@ void Autoplayer::drawShape(int kind) {
     }
     ++summary_.strokes;
     if (sloppy) ++summary_.sloppyStrokes;
-    strokes_.push_back({kind, frame_ + static_cast<uint32_t>(frames) + 1, missilesInFlight()});
+    ++summary_.shapes[s.name][kind].first;
+    strokes_.push_back({kind, s.name, frame_ + static_cast<uint32_t>(frames) + 1, {}});
     wait(frames + 2);
 }
 
@@ -198,10 +208,10 @@ int Autoplayer::drag(eng::Vec2 from, eng::Vec2 to) {
 
 // ---- Seeing
 
-int Autoplayer::missilesInFlight() const {
+std::vector<eng::Node*> Autoplayer::missilesInFlight() const {
     auto* layer = dynamic_cast<GameLayer*>(Battle::running());
     eng::Node* missiles = layer ? layer->getMissileBatch() : nullptr;
-    return missiles ? static_cast<int>(missiles->getChildrenCount()) : 0;
+    return missiles ? missiles->getChildren() : std::vector<eng::Node*>{};
 }
 
 void Autoplayer::endBattle() {
@@ -213,10 +223,12 @@ void Autoplayer::endBattle() {
         long now = 0, peak = 0;
         residentMemory(now, peak);
         summary_.residentAfterBattle.push_back(now);
+        if (progress_) progress_->update(static_cast<int>(summary_.battles.size()));
     }
     battle_ = nullptr;
     battleOver_ = false;
     monsters_.clear();
+    lastTarget_ = nullptr;
     strokes_.clear();
 }
 
@@ -266,9 +278,9 @@ void Autoplayer::observeBattle(const Sight& sight) {
         // A far jump is a new monster that took a freed one's place.
         if (it == monsters_.end() || std::hypot(it->second.at.x - m.at.x, it->second.at.y - m.at.y) > 150) {
             newMonster = true;
-            now[m.node] = {m.at, frame_};
+            now[m.node] = {m.at, frame_, m.node};
         } else {
-            now[m.node] = {m.at, it->second.seen};
+            now[m.node] = {m.at, it->second.seen, m.node};
         }
     }
     int gone = 0, goneLow = 0;
@@ -285,13 +297,23 @@ void Autoplayer::observeBattle(const Sight& sight) {
     if (newMonster) lastNewMonster_ = frame_;
 
     // Strokes whose missiles should be out by now.
-    int missiles = missilesInFlight();
+    const std::vector<eng::Node*> missiles = missilesInFlight();
     for (auto it = strokes_.begin(); it != strokes_.end();) {
-        // The count just before the finger lifts, so that missiles landing during the stroke do
-        // not hide the new ones.
-        if (frame_ == it->releaseFrame) it->missilesBefore = missiles;
+        // The missiles just before the finger lifts; a stroke taken as intended fires at least one
+        // that was not among them (counting them would miss the new ones while others land).
+        if (frame_ == it->releaseFrame) it->missilesBefore.assign(missiles.begin(), missiles.end());
         if (frame_ >= it->releaseFrame + 1) {
-            if (missiles > it->missilesBefore) ++summary_.strokesRecognised;
+            std::vector<eng::Node*> before;
+            for (const auto& m : it->missilesBefore) before.push_back(m.get());
+            std::sort(before.begin(), before.end());
+            const bool fired = missiles.size() > before.size() ||
+                               std::any_of(missiles.begin(), missiles.end(), [&](eng::Node* m) {
+                                   return !std::binary_search(before.begin(), before.end(), m);
+                               });
+            if (fired) {
+                ++summary_.strokesRecognised;
+                ++summary_.shapes[it->skill][it->kind].second;
+            }
             it = strokes_.erase(it);
         } else {
             ++it;
@@ -371,7 +393,7 @@ void Autoplayer::afterFrame(uint32_t frames) {
         host->requestQuit();
         return;
     }
-    if (frame_ > static_cast<uint32_t>(targetBattles() + 1) * kFramesPerBattleLimit) {
+    if (frame_ > static_cast<uint64_t>(targetBattles() + 1) * kFramesPerBattleLimit) {
         eng::log("AUTOPLAY: no progress after %u frames; stopping", frame_);
         done_ = true;
         host->requestQuit();
@@ -526,6 +548,11 @@ void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {
 
 void Autoplayer::inBattle(const Sight& sight) {
     const Skill& s = skill();
+    if (frame_ - battleStart_ > kBattleGiveUpFrames) {
+        if (once("give-up-" + std::to_string(summary_.battles.size()))) ++summary_.battlesGivenUp;
+        wait(30);
+        return;
+    }
     // Once a battle: the pause button, then the pause screen decides.
     if (pauseAt_ && frame_ >= pauseAt_) {
         pauseAt_ = 0;
@@ -568,23 +595,37 @@ void Autoplayer::inBattle(const Sight& sight) {
             return;
         }
     }
-    // The monster closest to the bottom that still shows an icon.
+    // The monster closest to the bottom that still shows an icon no missile is flying at: a
+    // player does not draw again a shape whose missile is on its way (by the time the stroke
+    // ends it has landed, the icon is gone and the stroke fires nothing).
+    std::set<std::pair<eng::Node*, int>> covered;
+    for (eng::Node* node : missilesInFlight())
+        if (auto* missile = dynamic_cast<DaoDanView*>(node); missile && missile->getTarget())
+            covered.emplace(static_cast<eng::Node*>(missile->getTarget()), missile->getKind());
     const Monster* target = nullptr;
-    for (const Monster& m : sight.monsters)
-        if (!m.shapes.empty() && (!target || m.at.y < target->at.y)) target = &m;
+    int shape = 0;
+    for (const Monster& m : sight.monsters) {
+        if (target && m.at.y >= target->at.y) continue;
+        for (int kind : m.shapes) {
+            if (covered.count({m.node, kind})) continue;
+            target = &m;
+            shape = kind;
+            break;
+        }
+    }
     if (!target) {
         wait(5);
         return;
     }
     // A new target needs a moment to be seen; a late hand waits longer.
-    if (target->node != lastTarget_) {
+    if (target->node != lastTarget_.get()) {
         lastTarget_ = target->node;
         int delay = hand_.between(s.reactMin, s.reactMax);
         if (hand_.chance(s.lateChance)) delay += s.lateFrames;
         wait(delay);
         return;
     }
-    drawShape(target->shapes.front());
+    drawShape(shape);
 }
 
 }  // namespace autoplay

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "autoplay/HandStroke.h"
+#include "autoplay/Progress.h"
 #include "autoplay/RunSummary.h"
 #include "autoplay/Sight.h"
 #include "autoplay/Skill.h"
+#include "engine/base/Ref.h"
 #include "engine/input/GLView.h"
 
 namespace autoplay {
@@ -38,7 +40,12 @@ public:
         // The balance report's run: battles straight after each other, no extras, no continues.
         bool balance = false;
         std::string galleryDir;
+        // Battles done of all, on standard error (Progress).
+        bool progress = true;
     };
+    // The most battles (of all skills) a run plays: the frame budget of a stuck run, 25 minutes a
+    // battle, fits the 32-bit frame count.
+    static constexpr int kMaxBattles = 47720;
 
     explicit Autoplayer(const Options& options);
     ~Autoplayer();
@@ -61,14 +68,19 @@ private:
         uint32_t frame;
         eng::ViewInputEvent event;
     };
+    // Nodes the player compares by address are held while it does, so that a new node never takes
+    // a freed one's address (which depends on the allocator, not on the game) under its eyes.
     struct Tracked {
         eng::Vec2 at;
         uint32_t seen;
+        eng::RefPtr<eng::Node> keep;
     };
     struct PendingStroke {
         int kind;
+        std::string skill;
         uint32_t releaseFrame;
-        int missilesBefore;
+        // The missiles in flight just before the finger lifts.
+        std::vector<eng::RefPtr<eng::Node>> missilesBefore;
     };
 
     // ---- Fingers
@@ -85,7 +97,8 @@ private:
     void observe(const Sight& sight);
     void observeBattle(const Sight& sight);
     void endBattle();
-    int missilesInFlight() const;
+    // The missiles in flight (nodes of the battle's missile batch).
+    std::vector<eng::Node*> missilesInFlight() const;
 
     // ---- Deciding
     void decide(const Sight& sight);
@@ -100,6 +113,7 @@ private:
     HandStroke hand_;
     RunSummary summary_;
     std::unique_ptr<Gallery> gallery_;
+    std::unique_ptr<Progress> progress_;
     uint32_t frame_ = 0;
     uint32_t waitUntil_ = 0;
     std::deque<Planned> plan_;
@@ -124,7 +138,7 @@ private:
     int lastScore_ = 0;
     int level_ = 0;
     uint32_t pauseAt_ = 0;
-    eng::Node* lastTarget_ = nullptr;
+    eng::RefPtr<eng::Node> lastTarget_;
     int lastLives_ = 3;
     std::vector<PendingStroke> strokes_;
     int continuesThisBattle_ = 0;

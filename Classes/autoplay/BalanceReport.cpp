@@ -3,9 +3,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
+
+#include "engine/base/AtomicFile.h"
 
 namespace autoplay {
 
@@ -44,7 +46,29 @@ std::vector<BalanceRow> balanceRows(const std::vector<BattleRecord>& battles,
     return rows;
 }
 
+std::string axisLabel(double value, double top) {
+    char text[48];
+    if (top >= 10) {
+        // Whole numbers with a mark every three digits: 7,190.
+        long long whole = std::llround(value);
+        std::string digits = std::to_string(whole < 0 ? -whole : whole);
+        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+            digits.insert(static_cast<size_t>(i), ",");
+        return (whole < 0 ? "-" : "") + digits;
+    }
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
 namespace {
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 void panel(cairo_t* cr, double x, double y, double w, double h, const char* title,
            const std::vector<BalanceRow>& rows, const std::vector<std::string>& skills, int levels,
            double (*value)(const BalanceRow&)) {
@@ -70,9 +94,11 @@ void panel(cairo_t* cr, double x, double y, double w, double h, const char* titl
     char text[32];
     for (int k = 0; k <= 4; ++k) {
         const double v = top * k / 4, py = bottom - (bottom - upper) * k / 4;
-        std::snprintf(text, sizeof text, "%.3g", v);
-        cairo_move_to(cr, x + 8, py + 4);
-        cairo_show_text(cr, text);
+        const std::string label = axisLabel(v, top);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, label.c_str(), &extents);
+        cairo_move_to(cr, left - 6 - extents.x_advance, py + 4);
+        cairo_show_text(cr, label.c_str());
     }
     const double step = levels > 1 ? (right - left - 20) / (levels - 1) : 0;
     for (int level = 0; level < levels; ++level) {
@@ -120,17 +146,16 @@ bool writeBalanceReport(const std::string& pngPath, const std::vector<BalanceRow
         levels = std::max(levels, r.level + 1);
     }
     std::string csvPath = pngPath.substr(0, pngPath.size() - 4) + ".csv";
-    std::ofstream csv(csvPath);
-    csv << "skill,level,battles,reached,mean_seconds,escapes_per_wave,mean_score\n";
+    std::string csv = "skill,level,battles,reached,mean_seconds,escapes_per_wave,mean_score\n";
     char line[160];
     for (const BalanceRow& r : rows) {
         std::snprintf(line, sizeof line, "%s,%d,%d,%d,%.2f,%.3f,%.1f\n", r.skill.c_str(), r.level, r.battles,
                       r.reached, r.seconds, r.escapesPerWave, r.score);
-        csv << line;
+        csv += line;
     }
-    csv.close();
-    if (!csv) {
-        if (error) *error = "cannot write " + csvPath;
+    std::string why;
+    if (!eng::writeFileAtomically(csvPath, csv, &why)) {
+        if (error) *error = "cannot write " + csvPath + ": " + why;
         return false;
     }
 
@@ -148,10 +173,14 @@ bool writeBalanceReport(const std::string& pngPath, const std::vector<BalanceRow
     panel(cr, 30 + 2 * w, 10, w, height - 20, "score reached", rows, skills, levels,
           [](const BalanceRow& r) { return r.score; });
     cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(s, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::string png;
+    const bool drawn = cairo_surface_write_to_png_stream(s, appendPng, &png) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
-    if (!ok && error) *error = "cannot write " + pngPath;
-    return ok;
+    if (!drawn || !eng::writeFileAtomically(pngPath, png, &why)) {
+        if (error) *error = "cannot write " + pngPath + (why.empty() ? "" : ": " + why);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace autoplay

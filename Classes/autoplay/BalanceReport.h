@@ -23,7 +23,11 @@ struct BalanceRow {
 
 std::vector<BalanceRow> balanceRows(const std::vector<BattleRecord>& battles,
                                     const std::vector<std::string>& skills, int levels);
-// Writes FILE.png and FILE.csv; false with *error.
+// Writes FILE.png and FILE.csv (each whole or not at all); false with *error.
 bool writeBalanceReport(const std::string& pngPath, const std::vector<BalanceRow>& rows, std::string* error);
+
+// A value on a plot axis whose highest mark is `top`: whole numbers with thousands marks
+// ("7,190") from 10 up, else at most two decimals ("0.25").
+std::string axisLabel(double value, double top);
 
 }  // namespace autoplay

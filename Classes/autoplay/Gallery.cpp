@@ -44,7 +44,17 @@ Gallery::Gallery(std::string dir) : dir_(std::move(dir)) {
 }
 
 void Gallery::shot(const std::string& name) {
-    if (std::find(names_.begin(), names_.end(), name) != names_.end()) return;
+    if (std::find(names_.begin(), names_.end(), name) != names_.end() || later_.count(name)) return;
+    // A run that draws nothing draws the next frame for the picture.
+    if (!eng::DesktopHost::getInstance()->frameWasDrawn()) {
+        shotLater(name, 1);
+        eng::DesktopHost::getInstance()->drawNextFrame();
+        return;
+    }
+    take(name);
+}
+
+void Gallery::take(const std::string& name) {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     if (!eng::DesktopHost::getInstance()->readFrame(rgba, w, h)) {
@@ -66,13 +76,16 @@ void Gallery::shotLater(const std::string& name, int frames) {
 }
 
 void Gallery::takePending() {
+    eng::DesktopHost* host = eng::DesktopHost::getInstance();
     for (auto it = later_.begin(); it != later_.end();) {
-        if (--it->second <= 0) {
-            shot(it->first);
+        if (--it->second <= 0 && host->frameWasDrawn()) {
+            take(it->first);
             it = later_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // Due with the next frame: it is drawn.
+        if (it->second <= 1) host->drawNextFrame();
+        ++it;
     }
 }
 

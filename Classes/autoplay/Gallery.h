@@ -14,7 +14,8 @@ class Gallery {
 public:
     explicit Gallery(std::string dir);
 
-    // Takes a shot of the frame just drawn, unless one of that name exists.
+    // Takes a shot of the frame just drawn, unless one of that name exists; when the frame was
+    // not drawn (a run that draws nothing), of the next one, which the host then draws.
     void shot(const std::string& name);
     // The same, `frames` frames from now.
     void shotLater(const std::string& name, int frames);
@@ -25,6 +26,8 @@ public:
     const std::vector<std::string>& names() const { return names_; }
 
 private:
+    void take(const std::string& name);
+
     std::string dir_;
     std::vector<std::string> names_;
     std::map<std::string, int> later_;

@@ -13,6 +13,8 @@
 #include "autoplay/Autoplayer.h"
 #include "autoplay/BalanceReport.h"
 #include "autoplay/Gallery.h"
+#include "autoplay/Progress.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -30,6 +32,8 @@ struct Session {
     std::unique_ptr<autoplay::Autoplayer> player;
     std::optional<autoplay::Autoplayer::Options> playerOptions;
     std::string balanceReport;
+    // A balance worker's summary file (its battles for the run that draws the report).
+    std::string workerSummary;
     std::vector<std::string> skillNames;
     bool replaying = false;
 
@@ -61,7 +65,7 @@ extern "C" {
 
 JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
     JNIEnv* env, jclass, jstring record, jstring replay, jlong seed, jint hashEvery, jboolean autoplay,
-    jint battles, jstring skills, jstring gallery, jstring balance) {
+    jint battles, jstring skills, jstring gallery, jstring balance, jboolean simulate, jstring worker) {
     delete session;
     session = new Session();
     Session& s = *session;
@@ -72,8 +76,10 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
     options.seed = static_cast<uint64_t>(seed);
     options.hashEvery = hashEvery;
     options.windowInput = !autoplay;
+    options.simulate = simulate;
     std::string skillText = JniHelper::jstring2string(env, skills);
     s.balanceReport = JniHelper::jstring2string(env, balance);
+    s.workerSummary = JniHelper::jstring2string(env, worker);
     options.settings = {"autoplay=" + std::string(autoplay ? "1" : "0"), "battles=" + std::to_string(battles),
                         "skills=" + skillText, "balance=" + std::string(s.balanceReport.empty() ? "0" : "1"),
                         "save=" + saveState()};
@@ -90,7 +96,7 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
     s.replaying = host->isReplaying();
     bool play = autoplay;
     int battleCount = battles;
-    bool balanceRun = !s.balanceReport.empty();
+    bool balanceRun = !s.balanceReport.empty() || !s.workerSummary.empty();
     if (s.replaying) {
         // The recording says how it was played; the player runs again to see what it saw (the
         // host drops its input) and so ends with the same summary.
@@ -115,6 +121,7 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
         o.battles = battleCount;
         o.balance = balanceRun;
         o.galleryDir = JniHelper::jstring2string(env, gallery);
+        o.progress = s.workerSummary.empty();
         std::string bad;
         if (!autoplay::skillList(skillText.empty() ? "skilled" : skillText, o.skills, &bad)) {
             host->finishSession(nullptr);
@@ -147,6 +154,17 @@ JNIEXPORT jint JNICALL Java_com_quorvane_desktop_PlaySession_nativeFinish(JNIEnv
     s->startPlayer();
     if (s->player) {
         s->player->finish();
+        if (!s->workerSummary.empty()) {
+            const int levels = std::max(1, GameConfig::getInstance()->getMaxLevel());
+            std::string why;
+            if (!eng::writeFileAtomically(
+                    s->workerSummary,
+                    "levels " + std::to_string(levels) + "\n" + s->player->summary().serialize(), &why)) {
+                std::fprintf(stderr, "glyphfall-play: cannot write %s: %s\n", s->workerSummary.c_str(),
+                             why.c_str());
+                if (code == 0) code = 5;
+            }
+        }
         std::printf("%s", s->player->summary().text().c_str());
         if (autoplay::Gallery* g = s->player->gallery()) {
             if (g->writeContactSheet())
@@ -167,6 +185,64 @@ JNIEXPORT jint JNICALL Java_com_quorvane_desktop_PlaySession_nativeFinish(JNIEnv
     std::fflush(stdout);
     std::fflush(stderr);
     return code;
+}
+
+// The balance report of a run whose battles were played by workers: their summary files in order
+// of battle, merged; prints the merged summary. The exit code (0, or 5 when something is not
+// written).
+JNIEXPORT jint JNICALL Java_com_quorvane_desktop_PlaySession_nativeMergeBalance(JNIEnv* env, jclass,
+                                                                                jstring png,
+                                                                                jobjectArray files,
+                                                                                jstring skills) {
+    const std::string report = JniHelper::jstring2string(env, png);
+    std::vector<std::string> skillNames;
+    std::vector<autoplay::Skill> list;
+    if (autoplay::skillList(JniHelper::jstring2string(env, skills), list, nullptr))
+        for (const autoplay::Skill& k : list) skillNames.push_back(k.name);
+    autoplay::RunSummary merged;
+    int levels = 1;
+    const jsize n = env->GetArrayLength(files);
+    for (jsize i = 0; i < n; ++i) {
+        auto* name = static_cast<jstring>(env->GetObjectArrayElement(files, i));
+        const std::string path = JniHelper::jstring2string(env, name);
+        env->DeleteLocalRef(name);
+        std::ifstream in(path, std::ios::binary);
+        std::string first, text;
+        std::getline(in, first);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        autoplay::RunSummary one;
+        std::string why;
+        if (first.rfind("levels ", 0) != 0 || !one.parse(text, &why)) {
+            std::fprintf(stderr, "glyphfall-play: the battle summary %s cannot be read %s\n", path.c_str(),
+                         why.c_str());
+            std::fflush(stderr);
+            return 5;
+        }
+        levels = std::max(levels, std::atoi(first.c_str() + 7));
+        merged.merge(one);
+    }
+    std::printf("%s", merged.text().c_str());
+    int code = 0;
+    std::string why;
+    if (autoplay::writeBalanceReport(report, autoplay::balanceRows(merged.battles, skillNames, levels),
+                                     &why)) {
+        std::printf("AUTOPLAY: balance report %s\n", report.c_str());
+    } else {
+        std::fprintf(stderr, "glyphfall-play: %s\n", why.c_str());
+        code = 5;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return code;
+}
+
+// Battles done of all on standard error (autoplay::Progress); `total` 0 ends the line.
+JNIEXPORT void JNICALL Java_com_quorvane_desktop_PlaySession_nativeProgress(JNIEnv*, jclass, jint done,
+                                                                            jint total) {
+    static std::unique_ptr<autoplay::Progress> progress;
+    if (!progress && total > 0) progress = std::make_unique<autoplay::Progress>("battles", total);
+    if (progress) progress->update(done);
+    if (total <= 0 || done >= total) progress.reset();
 }
 
 JNIEXPORT jlong JNICALL Java_com_quorvane_desktop_PlaySession_nativeNowMillis(JNIEnv*, jclass) {

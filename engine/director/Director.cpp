@@ -41,6 +41,7 @@ void Director::resetState() {
     keyDispatcher_->removeAllDelegates();
     GLView::setCurrent(nullptr);
     drawHook_ = nullptr;
+    drawingSkipped_ = false;
     animationInterval_ = 1.0 / 60;
     fixedDelta_ = 0;
     gameTime_ = 0;
@@ -150,7 +151,7 @@ void Director::mainLoop() {
         gameTime_ += deltaTime_;
     }
 
-    if (runningScene_ && drawHook_) drawHook_(runningScene_.get());
+    if (runningScene_ && drawHook_ && !drawingSkipped_) drawHook_(runningScene_.get());
     ++totalFrames_;
     AutoreleasePool::getInstance()->drain();
 }

@@ -86,6 +86,10 @@ public:
     void setDrawHook(std::function<void(Scene*)> hook) { drawHook_ = std::move(hook); }
     // Installs the renderer's frame as the draw hook: renderScene onto the view in use.
     void installRendererDrawHook();
+    // While set, frames run without the draw hook: nothing is drawn or presented (runs that need
+    // no pictures). Cleared by reset().
+    void setDrawingSkipped(bool skipped) { drawingSkipped_ = skipped; }
+    bool isDrawingSkipped() const { return drawingSkipped_; }
 
     // The loop's parts, each its module's own process-wide object.
     Scheduler* getScheduler() const { return scheduler_; }
@@ -107,6 +111,7 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     std::function<void(Scene*)> drawHook_;
+    bool drawingSkipped_ = false;
     double animationInterval_ = 1.0 / 60;
     double fixedDelta_ = 0;
     double gameTime_ = 0;

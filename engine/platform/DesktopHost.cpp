@@ -1,5 +1,6 @@
 #include "engine/platform/DesktopHost.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -47,6 +48,14 @@ DesktopHost* DesktopHost::getInstance() {
 
 bool DesktopHost::open(const HostOptions& options) {
     if (view_) return true;
+    // The launcher's limits: a side, and the pixels of a frame (64 MiB of RGBA).
+    constexpr long long kMaxSide = 8192, kMaxPixels = 4096LL * 4096LL;
+    if (options.width <= 0 || options.height <= 0 || options.width > kMaxSide || options.height > kMaxSide ||
+        static_cast<long long>(options.width) * options.height > kMaxPixels) {
+        log("HOST: a surface of %dx%d pixels is beyond the limit (%lld a side, %lld in all)", options.width,
+            options.height, kMaxSide, kMaxPixels);
+        return false;
+    }
     quitRequested_ = false;
     headless_ = false;
     FileUtils* files = FileUtils::getInstance();
@@ -109,7 +118,20 @@ DesktopHost::FrameResult DesktopHost::frame() {
     if (session_) sessionFeedInput();
     if (view_->shouldClose()) return FRAME_QUIT;
     bool viewTakesShot = !screenshotPath_.empty() && view_->requestScreenshot(screenshotPath_);
-    Director::getInstance()->mainLoop();
+    Director* director = Director::getInstance();
+    const bool drawOnce = drawNext_ && director->isDrawingSkipped();
+    drawNext_ = false;
+    if (drawOnce) director->setDrawingSkipped(false);
+    frameDrawn_ = !director->isDrawingSkipped();
+    director->mainLoop();
+    if (drawOnce) director->setDrawingSkipped(true);
+    // Nothing drawn means no swap, which is where the driver lets go of what the frame's GL work
+    // (textures of changed labels, the stroke trail) left for deletion: without a flush now and
+    // then it grows.
+    if (director->isDrawingSkipped() && director->getTotalFrames() % 16 == 0) {
+        view_->makeCurrent();
+        glFlush();
+    }
     if (!viewTakesShot && !screenshotPath_.empty()) {
         view_->makeCurrent();
         Size size = view_->getFrameSize();
@@ -122,7 +144,7 @@ DesktopHost::FrameResult DesktopHost::frame() {
 
     // A window keeps to the frame interval (vertical sync may already have waited).
     if (!headless_) {
-        long long interval = static_cast<long long>(Director::getInstance()->getAnimationInterval() * 1e6);
+        long long interval = static_cast<long long>(director->getAnimationInterval() * 1e6);
         long long elapsed = nowMicros() - lastFrameMicros_;
         if (lastFrameMicros_ > 0 && elapsed < interval)
             std::this_thread::sleep_for(std::chrono::microseconds(interval - elapsed));

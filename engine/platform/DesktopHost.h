@@ -34,8 +34,11 @@ struct SessionOptions {
     // Feed the input of this recording instead of the window's, and check its frame hashes.
     std::string replayPath;
     uint64_t seed = 0;
-    // A frame hash every this many frames (headless only); 0 takes none.
+    // A frame hash every this many frames, and one after the last; 0 takes only the last.
     int hashEvery = 30;
+    // Nothing is drawn (headless only): the frame hashes hold the game's state, not pixels. A
+    // replay draws when its recording holds pixel hashes.
+    bool simulate = false;
     // False drops the window's own input (the autoplayer is the only finger).
     bool windowInput = true;
     // "key=value" settings kept in the recording's header.
@@ -92,8 +95,18 @@ public:
     // Reads back the frame just drawn (offscreen only): RGBA rows from the top. False in a window.
     bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height);
     // Writes the recording (record) or checks that the replay reached its end with every frame
-    // hash matching. False with *error otherwise. Ends the session either way.
+    // hash matching and at least one checked. False with *error otherwise. Ends the session
+    // either way.
     bool finishSession(std::string* error);
+    // True while frames run without drawing (a simulating session).
+    bool isSimulating() const;
+    // The next frame is drawn even while nothing else is (for a picture of it).
+    void drawNextFrame() { drawNext_ = true; }
+    // The frame just run was drawn.
+    bool frameWasDrawn() const { return frameDrawn_; }
+    // A hash of what the running scene holds: every node's kind, place, size, turn, scale,
+    // colour, visibility, tag and text, in tree order.
+    static uint64_t stateHash();
     // This build's identity: a hash of the binary that holds the engine.
     static std::string buildId();
 
@@ -107,6 +120,8 @@ private:
     std::atomic<bool> quitRequested_{false};
     std::string screenshotPath_;
     long long lastFrameMicros_ = 0;
+    bool drawNext_ = false;
+    bool frameDrawn_ = false;
 
     // Session state (DesktopHostSession.cpp).
     struct Session;
@@ -115,6 +130,7 @@ private:
     void sessionFeedInput();
     bool sessionInputTap(const ViewInputEvent& event);
     void sessionAfterFrame();
+    bool frameHash(TapeHeader::HashKind kind, uint64_t& hash);
     std::unique_ptr<Session> session_;
     std::unique_ptr<ManualClock> frameClock_;
     uint32_t frameNumber_ = 0;

@@ -4,15 +4,21 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <typeinfo>
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/SdlGLView.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace eng {
 
@@ -26,7 +32,10 @@ struct DesktopHost::Session {
     // True while the host itself delivers (fed or replayed) input.
     bool delivering = false;
     int hashEvery = 0;
+    TapeHeader::HashKind hashKind = TapeHeader::PIXELS;
+    bool simulate = false;
     int hashesChecked = 0;
+    uint32_t lastHashedFrame = 0;
     std::string firstMismatch;
 };
 
@@ -42,7 +51,55 @@ std::string hashFile(const std::string& path) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return InputTape::hex64(InputTape::fnv64(bytes.data(), bytes.size()));
 }
+
+template <typename T>
+uint64_t mix(uint64_t h, const T& value) {
+    return InputTape::fnv64(&value, sizeof value, h);
+}
+
+uint64_t mixText(uint64_t h, const std::string& text) {
+    h = mix(h, text.size());
+    return InputTape::fnv64(text.data(), text.size(), h);
+}
+
+uint64_t hashNode(uint64_t h, const Node* node) {
+    h = mixText(h, typeid(*node).name());
+    const float numbers[] = {
+        node->getPositionX(),          node->getPositionY(),     node->getContentSize().width,
+        node->getContentSize().height, node->getScaleX(),        node->getScaleY(),
+        node->getRotation(),           node->getAnchorPoint().x, node->getAnchorPoint().y};
+    for (float f : numbers) h = mix(h, f);
+    const Color3B c = node->getColor();
+    const int small[] = {node->getTag(),
+                         node->getLocalZOrder(),
+                         node->isVisible() ? 1 : 0,
+                         node->getOpacity(),
+                         c.r,
+                         c.g,
+                         c.b,
+                         static_cast<int>(node->getChildrenCount())};
+    for (int i : small) h = mix(h, i);
+    if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
+        const Rect& r = sprite->getTextureRect();
+        const float rect[] = {r.origin.x, r.origin.y, r.size.width, r.size.height};
+        for (float f : rect) h = mix(h, f);
+    }
+    if (const auto* label = dynamic_cast<const LabelTTF*>(node)) h = mixText(h, label->getString());
+    if (const auto* label = dynamic_cast<const LabelBMFont*>(node)) h = mixText(h, label->getString());
+    for (const Node* child : node->getChildren()) h = hashNode(h, child);
+    return h;
+}
 }  // namespace
+
+uint64_t DesktopHost::stateHash() {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    uint64_t h = InputTape::fnv64(nullptr, 0);
+    return scene ? hashNode(h, scene) : h;
+}
+
+bool DesktopHost::isSimulating() const {
+    return session_ && session_->simulate;
+}
 
 std::string DesktopHost::buildId() {
     static const std::string id = [] {
@@ -81,7 +138,10 @@ bool DesktopHost::startSession(const SessionOptions& options, std::string* error
     session_ = std::make_unique<Session>();
     Session& s = *session_;
     s.options = options;
-    s.hashEvery = headless_ ? options.hashEvery : 0;
+    s.hashEvery = options.hashEvery;
+    // A window draws whatever the session asks; its hashes hold the state.
+    s.simulate = headless_ && options.simulate;
+    s.hashKind = s.simulate || !headless_ ? TapeHeader::STATE : TapeHeader::PIXELS;
 
     const int width = static_cast<int>(view_->getFrameSize().width);
     const int height = static_cast<int>(view_->getFrameSize().height);
@@ -105,9 +165,12 @@ bool DesktopHost::startSession(const SessionOptions& options, std::string* error
                         "x" + std::to_string(h.height) + "; run it with --size " + std::to_string(h.width) +
                         "x" + std::to_string(h.height));
         clockStart = h.clockStartMicros;
-        s.hashEvery = headless_ ? h.hashEvery : 0;
-        if (!headless_ && !s.tape.frameHashes().empty())
-            log("HOST: a window cannot check frame hashes; replaying without them");
+        s.hashEvery = h.hashEvery;
+        s.hashKind = h.hashKind;
+        // Pixels are checked only where they are drawn offscreen; the state is checked anywhere.
+        s.simulate = headless_ && h.hashKind == TapeHeader::STATE && options.simulate;
+        if (!headless_ && h.hashKind == TapeHeader::PIXELS)
+            log("HOST: a window cannot check the recording's pixel hashes; replay it with --headless");
     } else if (!options.recordPath.empty()) {
         TapeHeader h;
         h.build = buildId();
@@ -117,6 +180,7 @@ bool DesktopHost::startSession(const SessionOptions& options, std::string* error
         h.height = height;
         h.clockStartMicros = clockStart;
         h.hashEvery = s.hashEvery;
+        h.hashKind = s.hashKind;
         h.settings = options.settings;
         std::string why;
         if (!s.tape.create(options.recordPath, h, &why)) return fail(why);
@@ -125,13 +189,14 @@ bool DesktopHost::startSession(const SessionOptions& options, std::string* error
     // Every frame lasts one step, on a clock that moves one step per frame.
     Director* director = Director::getInstance();
     director->setFixedDeltaTime(director->getAnimationInterval());
+    director->setDrawingSkipped(s.simulate);
     frameClock_ = std::make_unique<ManualClock>(clockStart);
     Clock::set(frameClock_.get());
     frameNumber_ = 0;
     view_->setInputTap([this](const ViewInputEvent& e) { return sessionInputTap(e); });
-    log("HOST: session %s (seed %llu)",
+    log("HOST: session %s (seed %llu%s)",
         s.replaying ? "replaying" : (s.tape.isWriting() ? "recording" : "started"),
-        static_cast<unsigned long long>(sessionSeed()));
+        static_cast<unsigned long long>(sessionSeed()), s.simulate ? ", nothing drawn" : "");
     return true;
 }
 
@@ -198,26 +263,37 @@ bool DesktopHost::readFrame(std::vector<unsigned char>& rgba, int& width, int& h
     return true;
 }
 
+bool DesktopHost::frameHash(TapeHeader::HashKind kind, uint64_t& hash) {
+    if (kind == TapeHeader::STATE) {
+        hash = stateHash();
+        return true;
+    }
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!readFrame(rgba, w, h)) return false;
+    hash = InputTape::fnv64(rgba.data(), rgba.size());
+    return true;
+}
+
 void DesktopHost::sessionAfterFrame() {
     Session& s = *session_;
     ++frameNumber_;
-    if (s.hashEvery > 0 && frameNumber_ % static_cast<uint32_t>(s.hashEvery) == 0) {
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        if (readFrame(rgba, w, h)) {
-            uint64_t hash = InputTape::fnv64(rgba.data(), rgba.size());
-            if (s.tape.isWriting()) {
-                s.tape.addFrameHash(frameNumber_, hash);
-            } else if (s.replaying) {
-                auto it = s.tape.frameHashes().find(frameNumber_);
-                if (it != s.tape.frameHashes().end()) {
-                    ++s.hashesChecked;
-                    if (it->second != hash && s.firstMismatch.empty()) {
-                        s.firstMismatch =
-                            "frame " + std::to_string(frameNumber_) + " differs from the recording";
-                        log("REPLAY: %s", s.firstMismatch.c_str());
-                    }
-                }
+    const bool due = s.hashEvery > 0 && frameNumber_ % static_cast<uint32_t>(s.hashEvery) == 0;
+    uint64_t hash = 0;
+    if (due && (s.tape.isWriting() || s.replaying) && frameHash(s.hashKind, hash)) {
+        s.lastHashedFrame = frameNumber_;
+        if (s.tape.isWriting()) {
+            s.tape.addFrameHash(frameNumber_, hash);
+        } else {
+            auto it = s.tape.frameHashes().find(frameNumber_);
+            std::string fault;
+            if (it == s.tape.frameHashes().end())
+                fault = "the recording has no hash for frame " + std::to_string(frameNumber_);
+            else if (++s.hashesChecked, it->second != hash)
+                fault = "frame " + std::to_string(frameNumber_) + " differs from the recording";
+            if (!fault.empty() && s.firstMismatch.empty()) {
+                s.firstMismatch = fault;
+                log("REPLAY: %s", s.firstMismatch.c_str());
             }
         }
     }
@@ -233,11 +309,24 @@ bool DesktopHost::finishSession(std::string* error) {
     frameObserver_ = nullptr;
     if (Clock::get() == frameClock_.get()) Clock::set(nullptr);
     frameClock_.reset();
+    Director::getInstance()->setDrawingSkipped(false);
     bool ok = true;
     std::string why;
     if (s->tape.isWriting()) {
+        // A hash after the last frame too, so that every recording has one to check.
+        uint64_t hash = 0;
+        if (frameNumber_ > s->lastHashedFrame && frameHash(s->hashKind, hash))
+            s->tape.addFrameHash(frameNumber_, hash);
         ok = s->tape.finish(frameNumber_, &why);
     } else if (s->replaying) {
+        uint64_t hash = 0;
+        auto last = s->tape.frameHashes().find(frameNumber_);
+        if (frameNumber_ == s->tape.frames() && frameNumber_ > s->lastHashedFrame &&
+            last != s->tape.frameHashes().end() && frameHash(s->hashKind, hash)) {
+            ++s->hashesChecked;
+            if (hash != last->second && s->firstMismatch.empty())
+                s->firstMismatch = "frame " + std::to_string(frameNumber_) + " differs from the recording";
+        }
         if (!s->firstMismatch.empty()) {
             ok = false;
             why = "the replay of " + s->options.replayPath + " does not match: " + s->firstMismatch;
@@ -245,6 +334,12 @@ bool DesktopHost::finishSession(std::string* error) {
             ok = false;
             why = "the replay of " + s->options.replayPath + " stopped at frame " +
                   std::to_string(frameNumber_) + " of " + std::to_string(s->tape.frames());
+        } else if (s->hashesChecked == 0) {
+            ok = false;
+            why = "the replay of " + s->options.replayPath + " checked no frame hash" +
+                  (s->hashKind == TapeHeader::PIXELS && !headless_
+                       ? " (its pixel hashes are checked only --headless)"
+                       : " (the recording holds none for its frames)");
         } else {
             log("REPLAY: %u frames, %d frame hashes match", frameNumber_, s->hashesChecked);
         }

@@ -1,15 +1,20 @@
 #include "engine/platform/InputTape.h"
 
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
+#include <memory>
 #include <sstream>
+
+#include "engine/base/AtomicFile.h"
 
 namespace eng {
 
 namespace {
-constexpr const char* kMagic = "glyphfall-tape 1";
+constexpr const char* kMagic = "glyphfall-tape 2";
 
 bool isEventKind(char k) {
     return std::strchr("BMECKUGFX", k) != nullptr && k != '\0';
@@ -30,16 +35,38 @@ std::string TapeHeader::setting(const std::string& key) const {
     return "";
 }
 
-uint32_t InputTape::lineHash(const std::string& payload) {
+uint32_t InputTape::lineHash(uint32_t previousSeal, const std::string& payload) {
     uint32_t h = 2166136261u;
+    for (int shift = 0; shift < 32; shift += 8) h = (h ^ ((previousSeal >> shift) & 0xffu)) * 16777619u;
     for (unsigned char c : payload) h = (h ^ c) * 16777619u;
     return h;
 }
 
-std::string InputTape::sealLine(const std::string& payload) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, " *%08x", lineHash(payload));
-    return payload + buf;
+bool InputTape::splitSeal(const std::string& line, std::string& payload, uint32_t& seal) {
+    size_t star = line.rfind(" *");
+    if (star == std::string::npos || line.size() - star != 10) return false;
+    seal = 0;
+    for (size_t i = star + 2; i < line.size(); ++i) {
+        const char c = line[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        seal = seal << 4 | static_cast<uint32_t>(digit);
+    }
+    payload = line.substr(0, star);
+    return true;
+}
+
+void InputTape::resealAll(std::vector<std::string>& lines) {
+    uint32_t previous = 0;
+    for (std::string& line : lines) {
+        std::string payload;
+        uint32_t ignored = 0;
+        if (!splitSeal(line, payload, ignored)) payload = line;
+        previous = lineHash(previous, payload);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, " *%08x", previous);
+        line = payload + buf;
+    }
 }
 
 uint64_t InputTape::fnv64(const void* data, size_t size, uint64_t h) {
@@ -54,29 +81,32 @@ std::string InputTape::hex64(uint64_t value) {
     return buf;
 }
 
-InputTape::~InputTape() {
-    if (out_) {
-        std::fclose(out_);
-        std::remove(tempPath_.c_str());
-    }
-}
+InputTape::~InputTape() = default;
 
 // ---- Writing
 
 void InputTape::writeLine(const std::string& payload) {
-    if (!out_) return;
-    std::string line = sealLine(payload) + "\n";
-    std::fwrite(line.data(), 1, line.size(), out_);
+    if (!writing_) return;
+    lastSeal_ = lineHash(lastSeal_, payload);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, " *%08x\n", lastSeal_);
+    text_ += payload;
+    text_ += buf;
 }
 
 bool InputTape::create(const std::string& path, const TapeHeader& header, std::string* error) {
-    path_ = path;
-    tempPath_ = path + ".part";
-    out_ = std::fopen(tempPath_.c_str(), "wb");
-    if (!out_) {
+    // Checked now so that a run is not played for a recording that cannot be kept; finish() writes.
+    std::error_code ec;
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    if (path.empty() || std::filesystem::is_directory(target, ec) ||
+        !std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0) {
         if (error) *error = "cannot write the recording " + path;
         return false;
     }
+    *this = InputTape();
+    path_ = path;
+    writing_ = true;
     header_ = header;
     writeLine(kMagic);
     writeLine("build " + header.build);
@@ -85,6 +115,7 @@ bool InputTape::create(const std::string& path, const TapeHeader& header, std::s
     writeLine("size " + std::to_string(header.width) + "x" + std::to_string(header.height));
     writeLine("clock " + std::to_string(header.clockStartMicros));
     writeLine("hash-every " + std::to_string(header.hashEvery));
+    writeLine(std::string("hashes ") + (header.hashKind == TapeHeader::STATE ? "state" : "pixels"));
     for (const std::string& s : header.settings) writeLine("set " + s);
     return true;
 }
@@ -99,23 +130,20 @@ void InputTape::add(const TapeEvent& e) {
 }
 
 void InputTape::addFrameHash(uint32_t frame, uint64_t hash) {
-    hashes_[frame] = hash;
+    if (!hashes_.emplace(frame, hash).second) return;
     writeLine(std::to_string(frame) + " H " + hex64(hash));
 }
 
 bool InputTape::finish(uint32_t frames, std::string* error) {
-    if (!out_) return false;
+    if (!writing_) return false;
     frames_ = frames;
     writeLine("end " + std::to_string(frames));
-    bool ok = std::fflush(out_) == 0;
-    ok = std::fclose(out_) == 0 && ok;
-    out_ = nullptr;
-    if (!ok || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        std::remove(tempPath_.c_str());
-        if (error) *error = "cannot write the recording " + path_;
-        return false;
-    }
-    return true;
+    writing_ = false;
+    std::string why;
+    const bool ok = writeFileAtomically(path_, text_, &why);
+    text_.clear();
+    if (!ok && error) *error = "cannot write the recording " + path_ + ": " + why;
+    return ok;
 }
 
 // ---- Reading
@@ -126,22 +154,40 @@ bool InputTape::load(const std::string& path, std::string* error) {
             *error = "the recording " + path + (line > 0 ? " line " + std::to_string(line) : "") + ": " + why;
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) return fail(0, "cannot be read");
     *this = InputTape();
+    // One line at a time, never more than the limit held.
     std::string raw;
+    auto nextLine = [&](bool& tooLong) {
+        raw.clear();
+        tooLong = false;
+        int c = 0;
+        while ((c = std::getc(in.get())) != EOF && c != '\n') {
+            if (raw.size() >= kMaxLineBytes) {
+                tooLong = true;
+                return true;
+            }
+            raw.push_back(static_cast<char>(c));
+        }
+        return c != EOF || !raw.empty();
+    };
     int number = 0;
-    bool ended = false;
-    uint32_t lastFrame = 0;
-    while (std::getline(in, raw)) {
+    bool ended = false, sawHashKind = false, tooLong = false;
+    uint32_t lastFrame = 0, previousSeal = 0;
+    while (nextLine(tooLong)) {
         ++number;
+        if (tooLong)
+            return fail(number,
+                        "is damaged (a line longer than " + std::to_string(kMaxLineBytes) + " bytes)");
         if (ended) return fail(number, "is damaged (text after the end)");
-        size_t star = raw.rfind(" *");
-        if (star == std::string::npos || raw.size() - star != 10) return fail(number, "is damaged");
-        std::string payload = raw.substr(0, star);
-        char* endp = nullptr;
-        unsigned long sealed = std::strtoul(raw.c_str() + star + 2, &endp, 16);
-        if (*endp != '\0' || sealed != lineHash(payload)) return fail(number, "is damaged");
+        if (number == 1 && raw.rfind("glyphfall-tape 1 *", 0) == 0)
+            return fail(number, "is in an older format that this build does not replay; record it again");
+        std::string payload;
+        uint32_t sealed = 0;
+        if (!splitSeal(raw, payload, sealed) || sealed != lineHash(previousSeal, payload))
+            return fail(number, "is damaged");
+        previousSeal = sealed;
 
         if (number == 1) {
             if (payload != kMagic) return fail(number, "is not a Glyphfall recording");
@@ -155,6 +201,18 @@ bool InputTape::load(const std::string& path, std::string* error) {
             std::getline(fields >> std::ws, r);
             return r;
         };
+        // A whole number from 0 to `limit`, digits only (no sign).
+        auto whole = [&](uint64_t limit, uint64_t& out) {
+            std::string digits;
+            if (!(fields >> digits) || digits.empty() || digits.size() > 19) return false;
+            out = 0;
+            for (char c : digits) {
+                if (c < '0' || c > '9') return false;
+                out = out * 10 + static_cast<uint64_t>(c - '0');
+            }
+            return out <= limit;
+        };
+        uint64_t value = 0;
         if (word == "build") {
             header_.build = rest();
         } else if (word == "seed") {
@@ -165,22 +223,38 @@ bool InputTape::load(const std::string& path, std::string* error) {
             char x = 0;
             if (!(fields >> header_.width >> x >> header_.height) || x != 'x')
                 return fail(number, "is damaged");
+            if (header_.width <= 0 || header_.height <= 0 || header_.width > kMaxSide ||
+                header_.height > kMaxSide)
+                return fail(number,
+                            "is damaged (a size beyond " + std::to_string(kMaxSide) + " pixels a side)");
         } else if (word == "clock") {
             if (!(fields >> header_.clockStartMicros)) return fail(number, "is damaged");
         } else if (word == "hash-every") {
-            if (!(fields >> header_.hashEvery)) return fail(number, "is damaged");
+            if (!whole(kMaxFrames, value)) return fail(number, "is damaged");
+            header_.hashEvery = static_cast<int>(value);
+        } else if (word == "hashes") {
+            const std::string kind = rest();
+            if (kind != "pixels" && kind != "state") return fail(number, "is damaged (unknown frame hashes)");
+            header_.hashKind = kind == "state" ? TapeHeader::STATE : TapeHeader::PIXELS;
+            sawHashKind = true;
         } else if (word == "set") {
             header_.settings.push_back(rest());
         } else if (word == "end") {
-            if (!(fields >> frames_)) return fail(number, "is damaged");
+            if (!whole(kMaxFrames, value))
+                return fail(number, "is damaged (the end is not a frame from 0 to " +
+                                        std::to_string(kMaxFrames) + ")");
+            frames_ = static_cast<uint32_t>(value);
+            if (frames_ < lastFrame) return fail(number, "is damaged (the end comes before the last event)");
             ended = true;
         } else {
             TapeEvent e;
             std::string kind;
             char* numEnd = nullptr;
             unsigned long frame = std::strtoul(word.c_str(), &numEnd, 10);
-            if (word.empty() || *numEnd != '\0' || !(fields >> kind) || kind.size() != 1)
+            if (word.empty() || word[0] < '0' || word[0] > '9' || *numEnd != '\0' || !(fields >> kind) ||
+                kind.size() != 1)
                 return fail(number, "is damaged");
+            if (frame > kMaxFrames) return fail(number, "is damaged (a frame beyond the limit)");
             if (frame < lastFrame) return fail(number, "is damaged (frames out of order)");
             lastFrame = static_cast<uint32_t>(frame);
             e.frame = lastFrame;
@@ -188,7 +262,8 @@ bool InputTape::load(const std::string& path, std::string* error) {
             if (e.kind == 'H') {
                 std::string hex;
                 fields >> hex;
-                if (hex.size() != 16) return fail(number, "is damaged");
+                if (hex.size() != 16 || hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+                    return fail(number, "is damaged");
                 hashes_[e.frame] = std::strtoull(hex.c_str(), nullptr, 16);
                 continue;
             }
@@ -202,9 +277,10 @@ bool InputTape::load(const std::string& path, std::string* error) {
         }
         if (!fields.eof() && !(fields >> std::ws).eof()) return fail(number, "is damaged");
     }
+    if (std::ferror(in.get())) return fail(0, "cannot be read");
     if (number == 0) return fail(0, "is empty");
     if (!ended) return fail(number, "is cut short (no end line)");
-    if (header_.build.empty() || header_.width <= 0 || header_.height <= 0)
+    if (header_.build.empty() || header_.width <= 0 || header_.height <= 0 || !sawHashKind)
         return fail(0, "has no complete header");
     return true;
 }

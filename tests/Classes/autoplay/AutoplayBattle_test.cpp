@@ -58,6 +58,8 @@ TEST_F(AutoplayBattle, ShootsMonstersWithHandDrawnStrokes) {
     autoplay::Autoplayer::Options options;
     options.seed = 3;
     options.battles = 1;
+    // No pause: the battle alone.
+    options.balance = true;
     autoplay::skillList("expert", options.skills);
     autoplay::Autoplayer player(options);
     play(player, 60 * 30);
@@ -66,6 +68,32 @@ TEST_F(AutoplayBattle, ShootsMonstersWithHandDrawnStrokes) {
     // Most strokes are taken for the shape the player meant, and monsters die of them.
     EXPECT_GE(s.strokesRecognised * 10, s.strokes * 6) << s.text();
     EXPECT_GT(battle->getScore(), 0) << s.text();
+}
+
+// A crowded battle: the player draws no shape whose missile is already on its way (it would land
+// before the stroke ends, and the stroke would fire nothing), so nearly every stroke fires; the
+// per-shape counts add up to the totals.
+TEST_F(AutoplayBattle, NearlyEveryStrokeFiresAMissile) {
+    useConfig(battletest::configFor(1, 5, 2.0, 200));
+    GameLayer::setSeedBase(4);
+    ASSERT_NE(startBattle(), nullptr);
+    autoplay::Autoplayer::Options options;
+    options.seed = 8;
+    options.battles = 1;
+    options.balance = true;
+    autoplay::skillList("expert", options.skills);
+    autoplay::Autoplayer player(options);
+    play(player, 60 * 60);
+    const autoplay::RunSummary& s = player.summary();
+    ASSERT_GE(s.strokes, 40) << s.text();
+    EXPECT_GE(s.strokesRecognised * 100, s.strokes * 90) << s.text();
+    int drawn = 0, recognised = 0;
+    for (const auto& [kind, counts] : s.shapes.at("expert")) {
+        drawn += counts.first;
+        recognised += counts.second;
+    }
+    EXPECT_EQ(drawn, s.strokes);
+    EXPECT_EQ(recognised, s.strokesRecognised);
 }
 
 // Strokes of every shape, drawn with a careful hand, are mostly recognised; sloppy ones less so.

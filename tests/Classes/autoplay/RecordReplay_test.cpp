@@ -37,8 +37,9 @@ TEST(RecordReplay, AutoplayedRunReplaysBitForBit) {
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     const int frames = gftest::figure(recorded.summary(), "frames", "frames");
     ASSERT_GT(frames, 300) << recorded.output;
+    // One every 20 frames and one after the last.
     EXPECT_TRUE(replayed.says("REPLAY: " + std::to_string(frames) + " frames, " +
-                              std::to_string(frames / 20) + " frame hashes match"))
+                              std::to_string((frames + 19) / 20) + " frame hashes match"))
         << replayed.output;
     EXPECT_EQ(gftest::figure(recorded.summary(), "battles", "battles"), 1) << recorded.output;
     EXPECT_EQ(replayed.summary(), recorded.summary());
@@ -58,20 +59,23 @@ TEST(RecordReplay, ReplayedTouchesReachTheGameAtTheirFrames) {
     for (const std::string& l : gftest::fileLines(dir.file("empty.tape"))) {
         std::string p = payload(l);
         if (p.find(" H ") != std::string::npos || p.rfind("end", 0) == 0) continue;
-        lines.push_back(l);
+        lines.push_back(p.rfind("hash-every", 0) == 0 ? "hash-every 0" : p);
     }
-    lines.push_back(InputTape::sealLine("10 B 0 50 700"));
+    lines.push_back("10 B 0 50 700");
     for (int f = 11; f < 40; ++f)
-        lines.push_back(InputTape::sealLine(std::to_string(f) + " M 0 " + std::to_string(50 + 12 * (f - 10)) +
-                                            " " + std::to_string(700 - 15 * (f - 10))));
-    lines.push_back(InputTape::sealLine("40 E 0 410 250"));
-    lines.push_back(InputTape::sealLine("end 60"));
+        lines.push_back(std::to_string(f) + " M 0 " + std::to_string(50 + 12 * (f - 10)) + " " +
+                        std::to_string(700 - 15 * (f - 10)));
+    lines.push_back("40 E 0 410 250");
+    lines.push_back("end 60");
+    InputTape::resealAll(lines);
     gftest::writeFileLines(dir.file("stroke.tape"), lines);
 
+    // The made-up recording has no frame hash to check: the replay runs to its end, then fails.
     for (const char* run : {"one", "two"}) {
         auto r = play("--demo --replay " + dir.file("stroke.tape") + " --screenshot-every 5 --screenshots " +
                       dir.file(run) + saveOf(dir, run));
-        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_EQ(r.status, 4) << r.output;
+        EXPECT_TRUE(r.says("checked no frame hash")) << r.output;
     }
     auto still =
         play("--demo --frames 60 --screenshot-every 5 --screenshots " + dir.file("still") + saveOf(dir, "s"));
@@ -99,6 +103,12 @@ TEST(RecordReplay, RefusesDamagedOrForeignRecordings) {
     const std::vector<std::string> good = gftest::fileLines(dir.file("run.tape"));
     ASSERT_GT(good.size(), 8u);
 
+    auto edit = [](size_t index, const std::string& text) {
+        return [index, text](std::vector<std::string>& l) {
+            l[index] = text;
+            InputTape::resealAll(l);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(std::vector<std::string>&)> change;
@@ -107,12 +117,10 @@ TEST(RecordReplay, RefusesDamagedOrForeignRecordings) {
     const std::vector<Case> cases = {
         {"a damaged line", [](auto& l) { l[2][5] = l[2][5] == '1' ? '2' : '1'; },
          "run.tape line 3: is damaged"},
-        {"another build", [](auto& l) { l[1] = InputTape::sealLine("build 00000000deadbeef"); },
-         "made by another build"},
-        {"another configuration", [](auto& l) { l[3] = InputTape::sealLine("config 0000000000000001"); },
-         "made with another configuration"},
-        {"another size", [](auto& l) { l[4] = InputTape::sealLine("size 300x500"); },
-         "run it with --size 300x500"},
+        {"another build", edit(1, "build 00000000deadbeef"), "made by another build"},
+        {"another configuration", edit(3, "config 0000000000000001"), "made with another configuration"},
+        {"another size", edit(4, "size 300x500"), "run it with --size 300x500"},
+        {"a line removed", [](auto& l) { l.erase(l.begin() + 5); }, "run.tape line 6: is damaged"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> changed = good;
@@ -131,10 +139,85 @@ TEST(RecordReplay, RefusesDamagedOrForeignRecordings) {
     EXPECT_TRUE(other.says("started from another save")) << other.output;
 }
 
+// A recording whose frame hashes were taken out and the lines sealed again replays to its end and
+// fails (exit 4): a replay that checks nothing has not shown that the run is the same.
+TEST(RecordReplay, AReplayWithoutItsFrameHashesFails) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto r =
+        play("--autoplay --frames 70 --hash-every 30 --record " + dir.file("run.tape") + saveOf(dir, "rec"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> lines;
+    int hashes = 0;
+    for (const std::string& l : gftest::fileLines(dir.file("run.tape"))) {
+        if (payload(l).find(" H ") != std::string::npos) {
+            ++hashes;
+            continue;
+        }
+        lines.push_back(payload(l));
+    }
+    // Frames 30, 60 and the last, 70.
+    EXPECT_EQ(hashes, 3);
+    auto replayed = play("--replay " + dir.file("run.tape") + saveOf(dir, "rep0"));
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_TRUE(replayed.says("REPLAY: 70 frames, 3 frame hashes match")) << replayed.output;
+
+    InputTape::resealAll(lines);
+    gftest::writeFileLines(dir.file("run.tape"), lines);
+    auto bare = play("--replay " + dir.file("run.tape") + saveOf(dir, "rep1"));
+    EXPECT_EQ(bare.status, 4) << bare.output;
+    EXPECT_TRUE(bare.says("has no hash for frame 30")) << bare.output;
+
+    // With no hash expected along the way either, the replay checks none.
+    for (std::string& l : lines)
+        if (l.rfind("hash-every", 0) == 0) l = "hash-every 0";
+    InputTape::resealAll(lines);
+    gftest::writeFileLines(dir.file("run.tape"), lines);
+    auto none = play("--replay " + dir.file("run.tape") + saveOf(dir, "rep2"));
+    EXPECT_EQ(none.status, 4) << none.output;
+    EXPECT_TRUE(none.says("checked no frame hash")) << none.output;
+    EXPECT_FALSE(none.says("frame hashes match")) << none.output;
+}
+
+// Headless runs that ask for no picture draw nothing and their recordings hold hashes of the
+// game's state; --draw (or screenshots) draws and the hashes hold pixels. Each replays as it was
+// made. The recording replaces a link planted at its name instead of writing through it.
+TEST(RecordReplay, ARecordingSaysWhatItsHashesHold) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    gftest::writeFileLines(dir.file("victim"), {"kept"});
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("state.tape"));
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* kind;
+        const char* session;
+    };
+    for (const Case& c : {Case{"state", "", "hashes state", "(seed 4, nothing drawn)"},
+                          Case{"pixels", " --draw", "hashes pixels", "(seed 4)"}}) {
+        const std::string tape = dir.file(std::string(c.name) + ".tape");
+        auto r = play(std::string("--autoplay --frames 70 --seed 4 --record ") + tape + c.options +
+                      saveOf(dir, c.name));
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(r.says(std::string("HOST: session recording ") + c.session)) << r.output;
+        const std::vector<std::string> lines = gftest::fileLines(tape);
+        ASSERT_GT(lines.size(), 8u);
+        EXPECT_EQ(payload(lines[7]), c.kind);
+        auto replayed = play("--replay " + tape + saveOf(dir, (std::string(c.name) + "-rep").c_str()));
+        EXPECT_EQ(replayed.status, 0) << replayed.output;
+        EXPECT_TRUE(replayed.says("REPLAY: 70 frames, 3 frame hashes match")) << replayed.output;
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("state.tape")));
+    EXPECT_EQ(gftest::fileLines(dir.file("victim")), std::vector<std::string>{"kept"});
+}
+
 TEST(RecordReplay, RejectsBadSessionOptionsWithUsage) {
     SKIP_WITHOUT_LAUNCHER();
-    for (const char* args : {"--skill wizard", "--seed -3", "--record a --replay b",
-                             "--balance-report r.png --skill expert", "--balance-report r.svg --skill 1,4"}) {
+    for (const char* args :
+         {"--skill wizard", "--seed -3", "--record a --replay b", "--balance-report r.png --skill expert",
+          "--balance-report r.svg --skill 1,4", "--autoplay --battles 149130",
+          "--autoplay --battles 74565 --skill 1,4", "--size 20000x20000", "--size 8193x100", "-j 0",
+          "--balance-report r.png --skill 1,4 --record r.tape"}) {
         auto r = play(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_TRUE(r.says("usage: glyphfall-play")) << args;

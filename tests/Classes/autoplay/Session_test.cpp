@@ -210,6 +210,27 @@ TEST(Session, BackWorksOnEveryScreen) {
     EXPECT_FALSE(run.says("error create layer")) << run.output;
 }
 
+// A gallery run draws nothing but the frames of its pictures: each is a real picture of its
+// screen, taken once, and the contact sheet shows them all.
+TEST(Session, AGalleryRunDrawsOnlyItsPictures) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto run = play("--autoplay --battles 1 --skill expert --seed 6 --gallery " + dir.file("shots") +
+                    quick(dir) + " --save-dir " + dir.file("s"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.says("nothing drawn")) << run.output;
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("shots"))) {
+        if (entry.path().filename() == "contact-sheet.png") continue;
+        ++shots;
+        // A frame never drawn reads back as one flat colour, a few hundred bytes of PNG.
+        EXPECT_GT(std::filesystem::file_size(entry.path()), 8000u) << entry.path();
+    }
+    for (const char* name : {"home.png", "battle-early.png", "game-over.png", "contact-sheet.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file("shots") + "/" + name)) << name;
+    EXPECT_TRUE(run.says("AUTOPLAY: gallery of " + std::to_string(shots) + " shots")) << run.output;
+}
+
 TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
     SKIP_WITHOUT_LAUNCHER();
     gftest::TempDir dir;
@@ -233,6 +254,45 @@ TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
             EXPECT_EQ(reached, 2) << rows[i];
         }
     }
+}
+
+// A report that could not be written is refused before any battle is played.
+TEST(Session, ABalanceReportIntoAMissingFolderIsRefusedAtOnce) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    auto run = play("--balance-report " + dir.file("missing/curve.png") + " --skill novice,expert" +
+                    quick(dir) + " --save-dir " + dir.file("s"));
+    EXPECT_EQ(run.status, 5) << run.output;
+    EXPECT_TRUE(run.says("cannot write the balance report into " + dir.file("missing"))) << run.output;
+    EXPECT_FALSE(run.says("PROGRESS:")) << run.output;
+}
+
+// The battles of a balance report are played by worker processes, each from a copy of the save
+// folder and with a seed of its own: the rows do not depend on how many run at a time, and the save
+// folder is left as it was. A link planted where the CSV goes is replaced, not written through.
+TEST(Session, BalanceRowsAreTheSameWhateverTheNumberOfWorkers) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    std::filesystem::create_directories(dir.file("s"));
+    gftest::writeFileLines(dir.file("victim"), {"kept"});
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("one.csv"));
+    std::vector<std::string> csv;
+    for (const char* jobs : {"1", "3"}) {
+        const std::string name = std::string(jobs) == "1" ? "one" : "three";
+        auto run =
+            play("--balance-report " + dir.file(name + ".png") + " -j " + jobs +
+                 " --battles 2 --skill novice,expert --seed 3" + quick(dir) + " --save-dir " + dir.file("s"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(run.says(std::string("balance report of 4 battles, ") + jobs + " at a time"))
+            << run.output;
+        EXPECT_TRUE(run.says("battles 4 of 4")) << run.output;
+        csv.push_back(gftest::readFile(dir.file(name + ".csv")));
+    }
+    EXPECT_FALSE(csv[0].empty());
+    EXPECT_EQ(csv[0], csv[1]);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("one.csv")));
+    EXPECT_EQ(gftest::fileLines(dir.file("victim")), std::vector<std::string>{"kept"});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s/zebplayerinfo.data")));
 }
 
 }  // namespace

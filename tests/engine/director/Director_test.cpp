@@ -66,6 +66,26 @@ TEST_F(DirectorTest, OneFrameRunsSchedulerThenActionsThenDrawThenDrain) {
     EXPECT_FLOAT_EQ(director()->getDeltaTime(), 1.0f / 60);
 }
 
+TEST_F(DirectorTest, SkippedDrawingRunsTheFrameWithoutTheDrawHookUntilReset) {
+    auto* node = eng::Node::create();
+    scene()->addChild(node);
+    int updates = 0, draws = 0;
+    director()->getScheduler()->scheduleUpdate(node, 0, [&](float) { ++updates; });
+    director()->setDrawHook([&](eng::Scene*) { ++draws; });
+    node->runAction(eng::MoveBy::create(1.0f, {60, 0}));
+    director()->setDrawingSkipped(true);
+    advanceFrames(30);
+    EXPECT_EQ(updates, 30);
+    EXPECT_EQ(draws, 0);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    director()->setDrawingSkipped(false);
+    advanceFrames(1);
+    EXPECT_EQ(draws, 1);
+    director()->setDrawingSkipped(true);
+    eng::Director::reset();
+    EXPECT_FALSE(eng::Director::getInstance()->isDrawingSkipped());
+}
+
 TEST_F(DirectorTest, PauseStopsGameTimeActionsAndUpdatesButDrawingGoesOn) {
     auto* node = eng::Node::create();
     scene()->addChild(node);

@@ -53,6 +53,14 @@ TEST(DesktopHost, RunsTheDemoHeadlessThroughAContextLossUntilBack) {
     options.height = 640;
     options.saveDir = dir.path() + "/save/";
     DesktopHost* host = DesktopHost::getInstance();
+    // A surface beyond the limits is refused before anything is made.
+    for (auto [w, h] : {std::pair{20000, 20000}, std::pair{8193, 100}, std::pair{4097, 4097}}) {
+        HostOptions huge = options;
+        huge.width = w;
+        huge.height = h;
+        EXPECT_FALSE(host->open(huge)) << w << "x" << h;
+        EXPECT_EQ(host->getGLView(), nullptr);
+    }
     ASSERT_TRUE(host->open(options));
     EXPECT_TRUE(host->isHeadless());
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), dir.path() + "/save/");

@@ -92,23 +92,43 @@ TEST(InputTape, UnfinishedRecordingLeavesNoFile) {
 TEST(InputTape, RefusesDamagedRecordingsNamingTheLine) {
     gftest::TempDir dir;
     const std::vector<std::string> good = lines(recorded(dir));
-    ASSERT_GE(good.size(), 15u);
-    auto reseal = [](const std::string& payload) { return InputTape::sealLine(payload); };
+    ASSERT_EQ(good.size(), 17u);
+    ASSERT_EQ(good[7].substr(0, 13), "hashes pixels");
+    ASSERT_EQ(good[16].substr(0, 6), "end 60");
+    // A line changed and every seal made again, as an editor that knows the format would.
+    auto edit = [](size_t index, const std::string& payload) {
+        return [index, payload](std::vector<std::string>& l) {
+            l[index] = payload;
+            InputTape::resealAll(l);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(std::vector<std::string>&)> damage;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"a digit changed", [](auto& l) { l[9][0] = '7'; }, "line 10: is damaged"},
+        {"a digit changed", [](auto& l) { l[10][0] = '7'; }, "line 11: is damaged"},
         {"the seal removed", [](auto& l) { l[2] = l[2].substr(0, l[2].rfind(" *")); }, "line 3: is damaged"},
         {"cut short", [](auto& l) { l.pop_back(); }, "is cut short"},
-        {"frames out of order", [&](auto& l) { l[12] = reseal("2 K"); },
-         "line 13: is damaged (frames out of order)"},
-        {"an unknown event", [&](auto& l) { l[12] = reseal("12 Q"); }, "line 13: is damaged (unknown event)"},
-        {"a touch without its point", [&](auto& l) { l[9] = reseal("3 B 0 100"); }, "line 10: is damaged"},
+        {"a whole line removed", [](auto& l) { l.erase(l.begin() + 11); }, "line 12: is damaged"},
+        {"two lines swapped", [](auto& l) { std::swap(l[10], l[11]); }, "line 11: is damaged"},
+        {"frames out of order", edit(13, "2 K"), "line 14: is damaged (frames out of order)"},
+        {"an unknown event", edit(13, "12 Q"), "line 14: is damaged (unknown event)"},
+        {"a touch without its point", edit(10, "3 B 0 100"), "line 11: is damaged"},
         {"text after the end", [](auto& l) { l.push_back(l.back()); }, "text after the end"},
-        {"not a recording", [&](auto& l) { l[0] = reseal("hello"); }, "line 1: is not a Glyphfall recording"},
+        {"not a recording", edit(0, "hello"), "line 1: is not a Glyphfall recording"},
+        {"the older format", [](auto& l) { l[0] = "glyphfall-tape 1 *00000000"; },
+         "line 1: is in an older format"},
+        {"an end beyond the limit", edit(16, "end 4294967295"),
+         "line 17: is damaged (the end is not a frame"},
+        {"a negative end", edit(16, "end -1"), "line 17: is damaged (the end is not a frame"},
+        {"an end before the last event", edit(16, "end 25"), "line 17: is damaged (the end comes before"},
+        {"a frame beyond the limit", edit(13, "99999999999 K"), "line 14: is damaged"},
+        {"a size beyond the limit", edit(4, "size 20000x20000"), "line 5: is damaged (a size beyond"},
+        {"an unknown kind of hash", edit(7, "hashes colours"), "line 8: is damaged (unknown frame hashes)"},
+        {"a line too long", [](auto& l) { l[8] = "set x=" + std::string(300000, 'a'); },
+         "line 9: is damaged (a line longer than"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> damaged = good;

@@ -38,6 +38,10 @@ public final class DesktopLauncher {
         "  --version                 the game's version",
         PlaySession.USAGE);
 
+    /** The surface's limits: a side, and the pixels of a frame (64 MiB of RGBA). */
+    static final int MAX_SIDE = 8192;
+    static final long MAX_PIXELS = 4096L * 4096L;
+
     static final class Options {
         Boolean headless;
         int width = 450, height = 800;
@@ -66,6 +70,9 @@ public final class DesktopLauncher {
                     if (wh.length != 2) throw new IllegalArgumentException("--size wants WxH");
                     o.width = positive(wh[0], a);
                     o.height = positive(wh[1], a);
+                    if (o.width > MAX_SIDE || o.height > MAX_SIDE || (long) o.width * o.height > MAX_PIXELS)
+                        throw new IllegalArgumentException("--size wants at most " + MAX_SIDE + " pixels a side and "
+                            + MAX_PIXELS + " in all, not " + o.width + "x" + o.height);
                 }
                 case "--frames" -> o.frames = positive(value(args, ++i, a), a);
                 case "--screenshots" -> o.screenshots = value(args, ++i, a);
@@ -94,11 +101,14 @@ public final class DesktopLauncher {
             o.headless = (display == null || display.isEmpty()) && (wayland == null || wayland.isEmpty());
         }
         o.session.validate();
+        // Headless runs that want no picture draw nothing.
         // A session ends itself (the autoplayer's last battle, the recording's last frame).
         if (o.frames < 0 && o.headless && !(o.session.autoplay || !o.session.replay.isEmpty())) o.frames = 240;
         // A session's pictures are its gallery; screenshots only when asked for.
         if (o.screenshots == null && o.headless && !o.session.active())
             o.screenshots = System.getProperty("glyphfall.defaultScreenshots");
+        // Headless runs without screenshots draw nothing (a gallery has the frames of its pictures drawn).
+        o.session.simulate = o.headless && !o.session.draw && o.screenshots == null;
         if (o.saveDir == null) o.saveDir = defaultSaveDir();
         // Made absolute here: the game reads relative names against the resources, not this folder.
         o.saveDir = absolute(o.saveDir);
@@ -179,6 +189,10 @@ public final class DesktopLauncher {
         if (folders != null) {
             System.err.println("glyphfall-play: " + folders);
             System.exit(1);
+            return;
+        }
+        if (!o.session.balanceReport.isEmpty() && o.session.balanceWorker.isEmpty()) {
+            System.exit(BalanceRun.run(o));
             return;
         }
         // The library loads (and, headless, starts the offscreen GL display) on a thread of its own
