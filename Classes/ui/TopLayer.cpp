@@ -1,5 +1,6 @@
 #include "ui/TopLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/actions.h"
@@ -7,9 +8,11 @@
 #include "ui/VisibleRect.h"
 
 namespace {
-constexpr float kFontSize = 16;
+// Large enough for a cap height of 14 px and more on a 720 x 1280 screen.
+constexpr float kFontSize = 26;
 constexpr float kBoxWidth = 300;
-constexpr float kLineStep = 20;
+// One line of that font: stacked notices do not overlap.
+constexpr float kLineStep = 34;
 constexpr float kRise = 80;
 constexpr float kRiseTime = 2.0f;
 constexpr int kLabelZOrder = 10;
@@ -44,14 +47,65 @@ void TopLayer::runRise(eng::Node* node) {
     }));
 }
 
+namespace {
+
+void collectButtons(eng::Node* node, const eng::Node* skip, std::vector<eng::Rect>& out) {
+    if (!node->isVisible() || node == skip) return;
+    if (auto* screen = dynamic_cast<CustomerLayer*>(node)) screen->addPressableBoxes(out);
+    if (auto* item = dynamic_cast<eng::MenuItem*>(node)) {
+        eng::Rect box(eng::Vec2(), item->getContentSize());
+        out.push_back(item->nodeToWorldTransform().apply(box));
+    }
+    for (eng::Node* child : node->getChildren()) collectButtons(child, skip, out);
+}
+
+}  // namespace
+
+float TopLayer::noticeStartY(float middle, float stackHeight) const {
+    std::vector<eng::Rect> buttons;
+    eng::Node* root = getParent();
+    if (!root) return middle;
+    while (root->getParent()) root = root->getParent();
+    collectButtons(root, this, buttons);
+    // The band a batch sweeps: from the lowest label's bottom to the highest's top at the end.
+    const float below = stackHeight * 0.5f, above = stackHeight * 0.5f + kRise;
+    auto clear = [&](float y) {
+        for (const eng::Rect& b : buttons) {
+            if (b.getMaxY() > y - below && b.getMinY() < y + above) return false;
+        }
+        return true;
+    };
+    if (clear(middle)) return middle;
+    // Else the free place nearest the middle, just above or below a button.
+    std::vector<float> candidates;
+    for (const eng::Rect& b : buttons) {
+        candidates.push_back(std::ceil(b.getMaxY() + below + 1));
+        candidates.push_back(std::floor(b.getMinY() - above - 1));
+    }
+    const float top = VisibleRect::getVisibleRect().getMaxY(),
+                bottom = VisibleRect::getVisibleRect().getMinY();
+    float best = middle, bestDistance = -1;
+    for (float y : candidates) {
+        if (y - below < bottom || y + above > top || !clear(y)) continue;
+        float d = std::fabs(y - middle);
+        if (bestDistance < 0 || d < bestDistance) best = y, bestDistance = d;
+    }
+    return best;
+}
+
 void TopLayer::update(float) {
     if (pending_.empty()) return;
     eng::Size visible = VisibleRect::getVisibleRect().size;
     float w = visible.width;
     float h = visible.height;
+    float stack = 0;
+    for (const auto& label : pending_) stack = std::max(stack, label->getContentSize().height);
+    stack += kLineStep * static_cast<float>(pending_.size() - 1);
+    const float middle = std::trunc(h * 0.5f);
+    const float firstY = noticeStartY(middle, stack);
     for (size_t i = 0; i < pending_.size(); ++i) {
         eng::LabelTTF* label = pending_[i].get();
-        eng::Vec2 at(std::trunc(w * 0.5f), std::trunc(h * 0.5f) + kLineStep * static_cast<float>(i));
+        eng::Vec2 at(std::trunc(w * 0.5f), firstY + kLineStep * static_cast<float>(i));
         label->setPosition(at);
         addChild(label, kLabelZOrder);
         runRise(label);

@@ -1,7 +1,9 @@
 #pragma once
 // The top container, which shows floating notices: texts that rise by 80 from the middle of the
 // screen over 2 s above a stretched backdrop, then vanish. Notices queued during a frame are laid
-// out together at the next frame, stacked 20 apart. Claims no touch.
+// out together at the next frame, stacked a line apart. Where the band they sweep would cross a
+// button of the screens below, they rise from the free place nearest the middle instead. Claims
+// no touch.
 
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ public:
     void update(float dt) override;
 
     size_t getPendingCount() const { return pending_.size(); }
+    // Where the lowest notice of a batch `stackHeight` high starts: `middle` when its sweep
+    // crosses no button of the scene, else the nearest free height (`middle` when there is none).
+    float noticeStartY(float middle, float stackHeight) const;
 
 protected:
     TopLayer() = default;
