@@ -1,7 +1,8 @@
-// Every text of every screen, as drawn on the 720 x 1280 surface: its colour against the pixels
-// behind its box (the frame drawn again without it) reaches a contrast of 4.5:1 (3:1 for text of
-// 24 px and more), its capitals are at least 14 px high, and a floating notice never crosses a
-// button over its whole rise.
+// Every text of every screen in each of the ten languages, as drawn on the 720 x 1280 surface: its
+// colour against the pixels behind its box (the frame drawn again without it) reaches a contrast
+// of 4.5:1 (3:1 for text of 24 px and more), its capitals are at least 14 px high, it fits its box
+// (inside the screen and its card, clear of the other texts and of buttons it does not sit on), and
+// a floating notice never crosses a button over its whole rise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "ScreensTest.h"
 #include "game/Battle.h"
 #include "game/PlayerInfo.h"
+#include "i18n/I18nManager.h"
 #include "ui/TopLayer.h"
 
 namespace {
@@ -61,13 +63,30 @@ float worldScale(eng::Node* node) {
     return s;
 }
 
-class ScreenLegibilityTest : public screenstest::ScreensTest {
+bool inside(const eng::Rect& inner, const eng::Rect& outer) {
+    constexpr float kSlack = 1;
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+class ScreenLegibilityTest : public screenstest::ScreensTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
+        oak::I18nManager::reset();
+        ASSERT_TRUE(setDefaultLanguage(GetParam()));
         startGame();
-        renderFrame();
+        // Frames are drawn only where pixels are read (drawnFrame).
+        director()->setDrawHook([](eng::Scene*) {});
+        advanceFrames(1);
         capRatio_ = measureCapRatio();
+    }
+
+    // One frame drawn and read back.
+    void drawnFrame() {
+        director()->installRendererDrawHook();
+        renderFrame();
+        director()->setDrawHook([](eng::Scene*) {});
     }
 
     // The height of a capital H as a share of the font size, measured on the surface.
@@ -77,7 +96,7 @@ protected:
         black->addChild(label);
         label->setPosition({360, 640});
         director()->getRunningScene()->addChild(black, 1000);
-        renderFrame();
+        drawnFrame();
         int rows = 0;
         for (int y = 500; y < 780; ++y) {
             bool ink = false;
@@ -88,16 +107,23 @@ protected:
         return rows / 100.0;
     }
 
-    // Checks every visible text of the scene; `where` names the screen in failures.
+    // Checks every visible text of the top screen; `where` names the screen in failures. What lies
+    // below a dimmed backdrop is dimmed with it on purpose and not checked.
     void checkTexts(const std::string& where) {
-        // The texts of the top screen and the notices: what lies below a dimmed backdrop is
-        // dimmed with it on purpose.
         std::vector<eng::LabelTTF*> labels;
         auto open = screens();
         ASSERT_FALSE(open.empty()) << where;
         visibleLabels(open.back(), labels);
-        visibleLabels(controller()->getTopLayer(), labels);
         ASSERT_FALSE(labels.empty()) << where;
+        checkFit(where, labels);
+        checkReadable(where, labels);
+    }
+
+    // Size and contrast of the texts, against the frame drawn once without any of them.
+    void checkReadable(const std::string& where, const std::vector<eng::LabelTTF*>& labels) {
+        for (eng::LabelTTF* label : labels) label->setVisible(false);
+        drawnFrame();
+        for (eng::LabelTTF* label : labels) label->setVisible(true);
         for (eng::LabelTTF* label : labels) {
             const float size = label->getFontSize() * worldScale(label);
             const double cap = size * capRatio_;
@@ -105,9 +131,6 @@ protected:
                                  << " px high";
 
             const eng::Rect box = worldBox(label);
-            label->setVisible(false);
-            renderFrame();
-            label->setVisible(true);
             const eng::Color3B c = label->getColor();
             const double text = luminance(c.r, c.g, c.b);
             std::vector<double> ratios;
@@ -135,26 +158,59 @@ protected:
     void checkNotice(const std::string& where) {
         TopLayer* top = controller()->getTopLayer();
         ASSERT_NE(top, nullptr);
-        top->addShowPiao("Get 30 Gold", 0);
+        std::string text = getLocalizedString("GET_FREE_GOLD_NUM", "Get %d Gold");
+        if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, "30");
+        top->addShowPiao(text, 0);
         advanceFrames(1);
         std::vector<eng::Rect> buttons;
         buttonBoxes(director()->getRunningScene(), top, buttons);
         std::vector<eng::Node*> parts(top->getChildren().begin(), top->getChildren().end());
         ASSERT_FALSE(parts.empty()) << where;
-        for (int step = 0; step <= 4; ++step) {
-            for (eng::Node* part : parts) {
-                const eng::Rect box = worldBox(part);
-                for (const eng::Rect& b : buttons) {
-                    EXPECT_FALSE(box.intersectsRect(b))
-                        << where << ": the notice at " << box.getMinY() << ".." << box.getMaxY()
-                        << " crosses a button at " << b.getMinX() << "," << b.getMinY() << " " << b.size.width
-                        << "x" << b.size.height;
-                }
+        std::vector<eng::LabelTTF*> notices;
+        visibleLabels(top, notices);
+        checkReadable(where + ", the notice", notices);
+        // The rise is a straight move up by 80: the sweep is the box at the start and 80 higher.
+        for (eng::Node* part : parts) {
+            eng::Rect box = worldBox(part);
+            box.size.height += 80;
+            for (const eng::Rect& b : buttons) {
+                EXPECT_FALSE(box.intersectsRect(b))
+                    << where << ": the notice sweeping " << box.getMinY() << ".." << box.getMaxY()
+                    << " crosses a button at " << b.getMinX() << "," << b.getMinY() << " " << b.size.width
+                    << "x" << b.size.height;
             }
-            if (step == 0) checkTexts(where + " with a notice");
-            advanceSeconds(0.45);
         }
-        advanceSeconds(0.5);
+        top->removeAllChildrenWithCleanup(true);
+    }
+
+    void TearDown() override {
+        oak::I18nManager::reset();
+        setDefaultLanguage(0);
+        ScreensTest::TearDown();
+    }
+
+    // Each text fits its place: on the screen, inside the card it belongs to, clear of the other
+    // texts, and either inside a button or clear of it.
+    void checkFit(const std::string& where, const std::vector<eng::LabelTTF*>& labels) {
+        std::vector<eng::Rect> buttons;
+        buttonBoxes(director()->getRunningScene(), controller()->getTopLayer(), buttons);
+        const eng::Rect screen(0, 0, 720, 1280);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            eng::LabelTTF* label = labels[i];
+            const eng::Rect box = worldBox(label);
+            const std::string what = where + ": \"" + label->getString() + "\"";
+            EXPECT_TRUE(inside(box, screen)) << what << " runs off the screen";
+            eng::Node* card = label->getParent();
+            if (card && card->getContentSize().width > 0 && card->getContentSize().width < 720) {
+                EXPECT_TRUE(inside(box, worldBox(card)))
+                    << what << " is " << box.size.width << " wide, its card " << card->getContentSize().width;
+            }
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(box.intersectsRect(worldBox(labels[j])))
+                    << what << " overlaps \"" << labels[j]->getString() << "\"";
+            for (const eng::Rect& b : buttons)
+                EXPECT_TRUE(!box.intersectsRect(b) || inside(box, b)) << what << " sticks out of a button";
+        }
     }
 
     double capRatio_ = 0;
@@ -162,53 +218,58 @@ protected:
 
 }  // namespace
 
-TEST_F(ScreenLegibilityTest, HomeShopAndTutorial) {
+TEST_P(ScreenLegibilityTest, HomeShopAndTutorial) {
     PlayerInfo::getInstance()->curMoney = 10;
     HomeView* home = top<HomeView>();
     ASSERT_NE(home, nullptr);
     checkNotice("home");
 
     ASSERT_TRUE(press(home, HomeView::kTagTutorial));
-    advanceSeconds(1);
+    advanceSeconds(0.5);
     checkNotice("tutorial");
     pressBack();
-    advanceSeconds(1);
+    advanceSeconds(0.5);
 
     ASSERT_TRUE(press(top<HomeView>(), HomeView::kTagShop));
-    advanceSeconds(1);
+    advanceSeconds(0.5);
     ASSERT_NE(top<ShopView>(), nullptr);
     checkTexts("shop");
     checkNotice("shop");
 }
 
-TEST_F(ScreenLegibilityTest, PurchaseBattlePauseAndGameOver) {
+TEST_P(ScreenLegibilityTest, PurchaseBattlePauseAndGameOver) {
     PlayerInfo::getInstance()->curMoney = 120;
     PlayerInfo::getInstance()->maxScore = 4210;
     ASSERT_TRUE(press(top<HomeView>(), HomeView::kTagPlay));
-    advanceSeconds(1);
+    advanceSeconds(0.5);
     BuyItemView* buy = top<BuyItemView>();
     ASSERT_NE(buy, nullptr);
     checkTexts("purchase");
     checkNotice("purchase");
 
     ASSERT_TRUE(press(buy, BuyItemView::kTagStart));
-    advanceSeconds(1);
+    advanceSeconds(0.5);
     auto* battle = dynamic_cast<GameLayer*>(Battle::running());
     ASSERT_NE(battle, nullptr);
     checkTexts("battle");
     checkNotice("battle");
 
     battle->pauseGameAll(true);
-    advanceSeconds(1);
+    advanceSeconds(0.5);
     ASSERT_NE(top<PauseView>(), nullptr);
     checkTexts("pause");
     checkNotice("pause");
     ASSERT_TRUE(press(top<PauseView>(), PauseView::kTagResume));
-    advanceSeconds(1);
+    advanceSeconds(0.5);
 
     battle->gameOver();
-    advanceSeconds(1);
+    advanceSeconds(0.5);
     ASSERT_NE(top<OverView>(), nullptr);
     checkTexts("game over");
     checkNotice("game over");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreenLegibilityTest, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(languageCode(info.param));
+                         });

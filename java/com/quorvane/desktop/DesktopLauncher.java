@@ -31,6 +31,8 @@ public final class DesktopLauncher {
         "                            $XDG_DATA_HOME/glyphfall or ~/.local/share/glyphfall)",
         "  --resources DIR           the packaged resources",
         "  --recreate-context-at N   lose and re-create the GL context at frame N",
+        "  --language CODE           the language of the texts: en (default), cn, tw, jp, es, fr, ge,",
+        "                            it, kr, pu (or a standard name: zh-CN, zh-TW, ja, de, ko, pt, ...)",
         "  --config-server URL       the configuration server of the home screen's test button,",
         "                            \"http://host:port\" (kept as a setting; \"\" clears it)",
         "  --demo                    run the engine's demo scene instead of the game",
@@ -49,6 +51,7 @@ public final class DesktopLauncher {
         int recreateAt = -1;
         boolean demo;
         String configServer;
+        String language;
         // Autoplay, record and replay (PlaySession).
         final PlaySession session = new PlaySession();
     }
@@ -74,6 +77,7 @@ public final class DesktopLauncher {
                 case "--resources" -> o.resources = value(args, ++i, a);
                 case "--recreate-context-at" -> o.recreateAt = positive(value(args, ++i, a), a);
                 case "--config-server" -> o.configServer = value(args, ++i, a);
+                case "--language" -> o.language = value(args, ++i, a);
                 case "-h", "--help" -> {
                     System.out.println(USAGE);
                     System.exit(0);
@@ -192,6 +196,13 @@ public final class DesktopLauncher {
         platform.setDialogWindow(!o.headless);
         QuorvaneJniHelper.setPlatform(platform);
         loader.finish();
+        // Before anything can show a text.
+        if (o.language != null && !o.demo && QuorvaneRenderer.nativeSetLanguage(o.language) < 0) {
+            System.err.println("glyphfall-play: unknown language '" + o.language + "'");
+            System.err.println(USAGE);
+            System.exit(2);
+            return;
+        }
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);
