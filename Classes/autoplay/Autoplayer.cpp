@@ -15,6 +15,7 @@
 #include "game/Battle.h"
 #include "game/GameConfig.h"
 #include "game/PlayerInfo.h"
+#include "ui/DialogManager.h"
 #include "view/GameLayer.h"
 
 namespace autoplay {
@@ -331,7 +332,11 @@ void Autoplayer::observe(const Sight& sight) {
     }
     if (gallery_) {
         if (top && frame_ - topSince_ == kSettleFrames) gallery_->shot(galleryName(top->name));
-        if (sight.frozen) gallery_->shot("quit-confirmation");
+        if (sight.frozen) {
+            const DialogManager::Question& q = DialogManager::getInstance()->lastQuestion();
+            gallery_->shotAsked("quit-confirmation", q.title, q.message,
+                                {q.buttons[0], q.buttons[1], q.buttons[2]});
+        }
     }
 }
 

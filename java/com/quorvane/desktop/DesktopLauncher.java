@@ -194,6 +194,15 @@ public final class DesktopLauncher {
         DesktopPlatform platform = new DesktopPlatform(o.saveDir);
         // With a window the player answers the platform's dialogs; headless they take the set button.
         platform.setDialogWindow(!o.headless);
+        // The game service knows the game's achievements as a phone's service knows those
+        // registered for the game: from the configuration the build ships.
+        if (!o.resources.isEmpty()) {
+            try {
+                platform.setAchievementCatalogue(Files.readString(Paths.get(o.resources, "gameConfig.json")));
+            } catch (IOException | RuntimeException e) {
+                System.err.println("PLATFORM: game service: no achievements list (" + e.getMessage() + ")");
+            }
+        }
         QuorvaneJniHelper.setPlatform(platform);
         loader.finish();
         // Before anything can show a text.
