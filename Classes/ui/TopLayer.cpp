@@ -61,12 +61,18 @@ void collectButtons(eng::Node* node, const eng::Node* skip, std::vector<eng::Rec
 
 }  // namespace
 
-float TopLayer::noticeStartY(float middle, float stackHeight) const {
+std::vector<eng::Rect> TopLayer::buttonBoxes() const {
     std::vector<eng::Rect> buttons;
     eng::Node* root = getParent();
-    if (!root) return middle;
+    if (!root) return buttons;
     while (root->getParent()) root = root->getParent();
     collectButtons(root, this, buttons);
+    return buttons;
+}
+
+float TopLayer::noticeStartY(float middle, float stackHeight, bool* found) const {
+    if (found) *found = true;
+    const std::vector<eng::Rect> buttons = buttonBoxes();
     // The band a batch sweeps: from the lowest label's bottom to the highest's top at the end.
     const float below = stackHeight * 0.5f, above = stackHeight * 0.5f + kRise;
     auto clear = [&](float y) {
@@ -90,10 +96,38 @@ float TopLayer::noticeStartY(float middle, float stackHeight) const {
         float d = std::fabs(y - middle);
         if (bestDistance < 0 || d < bestDistance) best = y, bestDistance = d;
     }
+    if (found) *found = bestDistance >= 0;
     return best;
 }
 
+void TopLayer::rehomeCrossingNotices() {
+    shown_.erase(std::remove_if(shown_.begin(), shown_.end(),
+                                [this](const Shown& n) { return n.label->getParent() != this; }),
+                 shown_.end());
+    if (shown_.empty()) return;
+    const std::vector<eng::Rect> buttons = buttonBoxes();
+    const eng::AffineTransform toWorld = nodeToWorldTransform();
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        // What is left of its rise, across the width of its backdrop.
+        eng::Node* widest = it->backdrop ? static_cast<eng::Node*>(it->backdrop.get()) : it->label.get();
+        eng::Rect box = toWorld.apply(widest->getBoundingBox());
+        box.size.height += it->endY - widest->getPositionY();
+        bool crossing = false;
+        for (const eng::Rect& b : buttons) crossing = crossing || box.intersectsRect(b);
+        if (!crossing) {
+            ++it;
+            continue;
+        }
+        // A screen opened below it: laid out again from the next frame, clear of the new buttons.
+        pending_.push_back(it->label);
+        it->label->removeFromParentAndCleanup(true);
+        if (it->backdrop) it->backdrop->removeFromParentAndCleanup(true);
+        it = shown_.erase(it);
+    }
+}
+
 void TopLayer::update(float) {
+    rehomeCrossingNotices();
     if (pending_.empty()) return;
     eng::Size visible = VisibleRect::getVisibleRect().size;
     float w = visible.width;
@@ -102,7 +136,8 @@ void TopLayer::update(float) {
     for (const auto& label : pending_) stack = std::max(stack, label->getContentSize().height);
     stack += kLineStep * static_cast<float>(pending_.size() - 1);
     const float middle = std::trunc(h * 0.5f);
-    const float firstY = noticeStartY(middle, stack);
+    bool found = false;
+    const float firstY = noticeStartY(middle, stack, &found);
     for (size_t i = 0; i < pending_.size(); ++i) {
         eng::LabelTTF* label = pending_[i].get();
         eng::Vec2 at(std::trunc(w * 0.5f), firstY + kLineStep * static_cast<float>(i));
@@ -111,6 +146,8 @@ void TopLayer::update(float) {
         runRise(label);
 
         eng::Sprite* backdrop = eng::Sprite::create(kNoticeBackdrop);
+        // Only a batch that found a free place is moved when a screen opens below it.
+        if (found) shown_.push_back({pending_[i], backdrop, at.y + kRise});
         if (!backdrop) continue;
         eng::Size size = backdrop->getContentSize();
         if (size.width != 0 && size.height != 0) {

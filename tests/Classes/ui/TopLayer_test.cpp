@@ -144,3 +144,33 @@ TEST_F(TopLayerTest, NoticeKeepsClearOfAButtonInTheMiddle) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NEAR(shown[0]->getPosition().y, 640, 1.5);
 }
+
+// A button that turns up under a rising notice (a screen opened below it) sends the notice back
+// to start again clear of it, the text kept.
+TEST_F(TopLayerTest, ANoticeStartsAgainClearOfAButtonThatTurnsUpBelowIt) {
+    writePng(TopLayer::kNoticeBackdrop, 10, 4, {0, 0, 0, 200});
+    top_->addShowPiao("Get 30 Gold", 0);
+    advanceFrames(10);
+    std::vector<eng::LabelTTF*> shown = labels();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GT(shown[0]->getPosition().y, 640);
+
+    auto* button = eng::MenuItem::create(nullptr, {});
+    button->setContentSize({300, 100});
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition({360, 700});  // 650 .. 750, in the notice's way up
+    auto* menu = eng::Menu::create();
+    menu->setPosition({0, 0});
+    menu->addChild(button);
+    scene()->addChild(menu);
+    advanceFrames(2);
+
+    shown = labels();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getString(), "Get 30 Gold");
+    ASSERT_EQ(backdrops().size(), 1u);
+    const float half = shown[0]->getContentSize().height / 2;
+    eng::Rect sweep(0, shown[0]->getPosition().y - half, 720, 2 * half + 80);
+    EXPECT_FALSE(sweep.intersectsRect(button->getBoundingBox()))
+        << "at " << shown[0]->getPosition().y << ", the button 650..750";
+}

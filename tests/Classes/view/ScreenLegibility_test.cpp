@@ -230,9 +230,22 @@ TEST_P(ScreenLegibilityTest, HomeShopAndTutorial) {
     pressBack();
     advanceSeconds(0.5);
 
+    // The shop opens below a notice risen on the home screen: the notice moves clear of it.
+    controller()->getTopLayer()->addShowPiao("+30", 0);
+    advanceFrames(2);
     ASSERT_TRUE(press(top<HomeView>(), HomeView::kTagShop));
     advanceSeconds(0.5);
     ASSERT_NE(top<ShopView>(), nullptr);
+    {
+        TopLayer* notices = controller()->getTopLayer();
+        std::vector<eng::Rect> buttons;
+        buttonBoxes(director()->getRunningScene(), notices, buttons);
+        ASSERT_FALSE(notices->getChildren().empty());
+        for (eng::Node* part : notices->getChildren()) {
+            for (const eng::Rect& b : buttons) EXPECT_FALSE(worldBox(part).intersectsRect(b));
+        }
+        notices->removeAllChildrenWithCleanup(true);
+    }
     checkTexts("shop");
     checkNotice("shop");
 }
