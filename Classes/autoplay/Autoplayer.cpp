@@ -334,8 +334,7 @@ void Autoplayer::observe(const Sight& sight) {
         if (top && frame_ - topSince_ == kSettleFrames) gallery_->shot(galleryName(top->name));
         if (sight.frozen) {
             const DialogManager::Question& q = DialogManager::getInstance()->lastQuestion();
-            gallery_->shotAsked("quit-confirmation", q.title, q.message,
-                                {q.buttons[0], q.buttons[1], q.buttons[2]});
+            gallery_->shotAsked("quit-confirmation", q.title, q.message, q.buttons);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class DialogManager {
 public:
@@ -30,7 +31,7 @@ public:
     // The texts of the last dialog asked for, as the player reads them (empty before the first).
     struct Question {
         std::string title, message;
-        std::string buttons[3];
+        std::vector<std::string> buttons;  // the three, empty where there is none
     };
     const Question& lastQuestion() const { return question_; }
 
