@@ -65,7 +65,7 @@ final class DesktopDialog {
             table.setDefaultEditor(Object.class, null);
             table.setFillsViewportHeight(true);
             JScrollPane scroll = new JScrollPane(table);
-            scroll.setPreferredSize(new Dimension(520, Math.min(420, 60 + 22 * Math.max(1, cells.length))));
+            scroll.setPreferredSize(new Dimension(660, Math.min(460, 40 + 20 * Math.max(1, cells.length))));
             JPanel panel = new JPanel(new BorderLayout(0, 8));
             panel.add(new JLabel(heading), BorderLayout.NORTH);
             panel.add(scroll, BorderLayout.CENTER);
