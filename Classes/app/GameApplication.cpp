@@ -9,6 +9,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/Renderer.h"
 #include "game/GameData.h"
+#include "i18n/I18nManager.h"
 #include "services/ZEBManager.h"
 
 namespace {
@@ -77,4 +78,17 @@ void gameRendererInit(eng::GLView* view, int width, int height) {
 extern "C" JNIEXPORT void JNICALL Java_com_quorvane_QuorvaneRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                                 jint height) {
     gameRendererInit(eng::DesktopHost::getInstance()->getGLView(), width, height);
+}
+
+// The language of the texts, chosen by its code before the game starts: its index, or -1 (logged)
+// when the code names no language or the strings are loaded already.
+extern "C" JNIEXPORT jint JNICALL Java_com_quorvane_QuorvaneRenderer_nativeSetLanguage(JNIEnv* env, jclass,
+                                                                                       jstring code) {
+    const std::string text = eng::JniHelper::jstring2string(env, code);
+    const int language = languageForCode(text);
+    if (language < 0) {
+        eng::log("I18N: no language '%s'", text.c_str());
+        return -1;
+    }
+    return setDefaultLanguage(language) ? language : -1;
 }

@@ -18,6 +18,7 @@
 #include "game/GameConfig.h"
 #include "game/MonsterView.h"
 #include "game/PlayerInfo.h"
+#include "ui/DialogManager.h"
 #include "view/GameLayer.h"
 
 namespace autoplay {
@@ -353,7 +354,10 @@ void Autoplayer::observe(const Sight& sight) {
     }
     if (gallery_) {
         if (top && frame_ - topSince_ == kSettleFrames) gallery_->shot(galleryName(top->name));
-        if (sight.frozen) gallery_->shot("quit-confirmation");
+        if (sight.frozen) {
+            const DialogManager::Question& q = DialogManager::getInstance()->lastQuestion();
+            gallery_->shotAsked("quit-confirmation", q.title, q.message, q.buttons);
+        }
     }
 }
 

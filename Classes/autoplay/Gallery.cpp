@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/render/FontCache.h"
 
 namespace autoplay {
 
@@ -28,6 +29,38 @@ cairo_surface_t* surfaceFromRgba(const unsigned char* rgba, int width, int heigh
     cairo_surface_mark_dirty(s);
     return s;
 }
+// Text laid out by the engine's fonts (CJK included) as a cairo mask, or null.
+cairo_surface_t* textMask(const std::string& text, float size, float wrapWidth) {
+    eng::Image* image = eng::FontCache::getInstance()->renderText(
+        text, "", size, eng::Size(wrapWidth, 0), eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+    const int w = image->getWidth(), h = image->getHeight();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* src = image->getData();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) row[x] = uint32_t(src[(static_cast<size_t>(y) * w + x) * 4 + 3]) << 24;
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
 }  // namespace
 
 bool writePng(const std::string& path, const unsigned char* rgba, int width, int height) {
@@ -64,6 +97,87 @@ void Gallery::take(const std::string& name) {
     }
     std::string path = dir_ + "/" + name + ".png";
     if (!writePng(path, rgba.data(), w, h)) {
+        eng::log("GALLERY: cannot write %s", path.c_str());
+        return;
+    }
+    names_.push_back(name);
+}
+
+void Gallery::shotAsked(const std::string& name, const std::string& title, const std::string& message,
+                        const std::vector<std::string>& buttons) {
+    if (std::find(names_.begin(), names_.end(), name) != names_.end()) return;
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!eng::DesktopHost::getInstance()->readFrame(rgba, w, h)) {
+        if (!warned_) eng::log("GALLERY: no shots in a window; run headless for a gallery");
+        warned_ = true;
+        return;
+    }
+    cairo_surface_t* frame = surfaceFromRgba(rgba.data(), w, h);
+    cairo_t* cr = cairo_create(frame);
+    // The game below, dimmed as behind a modal window.
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
+    cairo_paint(cr);
+
+    const double k = w / 720.0, pad = 32 * k, boxW = w * 0.84, gap = 18 * k;
+    cairo_surface_t* titleText = textMask(title, float(34 * k), float(boxW - 2 * pad));
+    cairo_surface_t* messageText = textMask(message, float(30 * k), float(boxW - 2 * pad));
+    std::vector<cairo_surface_t*> labels;
+    for (const std::string& b : buttons) {
+        if (!b.empty()) labels.push_back(textMask(b, float(30 * k), 0));
+    }
+    auto heightOf = [](cairo_surface_t* s) { return s ? double(cairo_image_surface_get_height(s)) : 0.0; };
+    auto widthOf = [](cairo_surface_t* s) { return s ? double(cairo_image_surface_get_width(s)) : 0.0; };
+    const double buttonH = 72 * k;
+    const double boxH = pad + heightOf(titleText) + gap + heightOf(messageText) + 2 * gap + buttonH + pad;
+    const double x = (w - boxW) / 2, y = (h - boxH) / 2;
+    roundedBox(cr, x, y, boxW, boxH, 14 * k);
+    cairo_set_source_rgb(cr, 0.96, 0.96, 0.97);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
+    cairo_set_line_width(cr, 2 * k);
+    cairo_stroke(cr);
+
+    double at = y + pad;
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+    if (titleText) cairo_mask_surface(cr, titleText, x + pad, at);
+    at += heightOf(titleText) + gap;
+    cairo_set_source_rgb(cr, 0.18, 0.18, 0.2);
+    if (messageText) cairo_mask_surface(cr, messageText, x + pad, at);
+    at += heightOf(messageText) + 2 * gap;
+
+    // The buttons in a row from the right, the first (the default) outlined in blue.
+    double right = x + boxW - pad;
+    for (size_t i = labels.size(); i-- > 0;) {
+        const double bw = std::max(150 * k, widthOf(labels[i]) + 48 * k);
+        const double bx = right - bw;
+        roundedBox(cr, bx, at, bw, buttonH, 10 * k);
+        cairo_set_source_rgb(cr, 0.88, 0.88, 0.9);
+        cairo_fill_preserve(cr);
+        if (i == 0)
+            cairo_set_source_rgb(cr, 0.16, 0.4, 0.8);
+        else
+            cairo_set_source_rgb(cr, 0.45, 0.45, 0.5);
+        cairo_set_line_width(cr, (i == 0 ? 4 : 2) * k);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+        if (labels[i])
+            cairo_mask_surface(cr, labels[i], bx + (bw - widthOf(labels[i])) / 2,
+                               at + (buttonH - heightOf(labels[i])) / 2);
+        right = bx - gap;
+    }
+    cairo_destroy(cr);
+    for (cairo_surface_t* s : labels) {
+        if (s) cairo_surface_destroy(s);
+    }
+    if (titleText) cairo_surface_destroy(titleText);
+    if (messageText) cairo_surface_destroy(messageText);
+
+    const std::string path = dir_ + "/" + name + ".png";
+    const bool ok = cairo_surface_status(frame) == CAIRO_STATUS_SUCCESS &&
+                    cairo_surface_write_to_png(frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(frame);
+    if (!ok) {
         eng::log("GALLERY: cannot write %s", path.c_str());
         return;
     }

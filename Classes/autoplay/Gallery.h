@@ -17,6 +17,11 @@ public:
     // Takes a shot of the frame just drawn, unless one of that name exists; when the frame was
     // not drawn (a run that draws nothing), of the next one, which the host then draws.
     void shot(const std::string& name);
+    // A shot of the frame with a platform dialog drawn over it as the desktop shows it (a dimmed
+    // game below a box with the title, the message and the non-empty buttons): headless, the dialog
+    // has no window of its own to be seen in.
+    void shotAsked(const std::string& name, const std::string& title, const std::string& message,
+                   const std::vector<std::string>& buttons);
     // The same, `frames` frames from now.
     void shotLater(const std::string& name, int frames);
     // Called once a frame: takes the shots that are due.

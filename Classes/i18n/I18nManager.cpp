@@ -1,5 +1,6 @@
 #include "i18n/I18nManager.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -7,7 +8,11 @@
 #include "i18n/StringsFile.h"
 #include "storage/OakBuffer.h"
 
-int DefaultLanguage = 0;
+#ifndef GLYPHFALL_DEFAULT_LANGUAGE
+#define GLYPHFALL_DEFAULT_LANGUAGE 0
+#endif
+
+int DefaultLanguage = GLYPHFALL_DEFAULT_LANGUAGE;
 
 namespace {
 
@@ -16,6 +21,18 @@ const char* const kStringsFiles[] = {
     "var/i18/Localizable_JP.strings", "var/i18/Localizable_ES.strings", "var/i18/Localizable_FR.strings",
     "var/i18/Localizable_GE.strings", "var/i18/Localizable_IT.strings", "var/i18/Localizable_KR.strings",
     "var/i18/Localizable_PU.strings",
+};
+
+const char* const kLanguageCodes[] = {"en", "cn", "tw", "jp", "es", "fr", "ge", "it", "kr", "pu"};
+
+struct LanguageAlias {
+    const char* name;
+    int language;
+};
+const LanguageAlias kLanguageAliases[] = {
+    {"english", 0}, {"zh", 1},    {"zh-cn", 1}, {"zh-hans", 1}, {"zh-tw", 2}, {"zh-hant", 2}, {"ja", 3},
+    {"ja-jp", 3},   {"es-es", 4}, {"fr-fr", 5}, {"de", 6},      {"de-de", 6}, {"it-it", 7},   {"ko", 8},
+    {"ko-kr", 8},   {"pt", 9},    {"pt-br", 9}, {"pt-pt", 9},   {"en-us", 0}, {"en-gb", 0},
 };
 
 const char kLanguageKey[] = "Kestrova_Language";
@@ -52,6 +69,38 @@ bool readInto(const std::string& path, oak::OakBuffer& buffer) {
 const char* stringsFileForLanguage(int language) {
     if (language < 0 || language >= int(sizeof kStringsFiles / sizeof kStringsFiles[0])) return "";
     return kStringsFiles[language];
+}
+
+const char* languageCode(int language) {
+    if (language < 0 || language >= int(sizeof kLanguageCodes / sizeof kLanguageCodes[0])) return "";
+    return kLanguageCodes[language];
+}
+
+int languageForCode(const std::string& code) {
+    std::string lower;
+    for (char c : code) lower += c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    for (int i = 0; i < int(sizeof kLanguageCodes / sizeof kLanguageCodes[0]); ++i) {
+        if (lower == kLanguageCodes[i]) return i;
+    }
+    for (const LanguageAlias& alias : kLanguageAliases) {
+        if (lower == alias.name) return alias.language;
+    }
+    return -1;
+}
+
+bool setDefaultLanguage(int language) {
+    if (*languageCode(language) == '\0') {
+        eng::log("I18N: no language %d", language);
+        return false;
+    }
+    if (oak::I18nManager::_instance && oak::I18nManager::_instance->isLoaded()) {
+        if (language == DefaultLanguage) return true;
+        eng::log("I18N: the strings are loaded already; the language stays %s",
+                 languageCode(DefaultLanguage));
+        return false;
+    }
+    DefaultLanguage = language;
+    return true;
 }
 
 namespace oak {

@@ -24,11 +24,22 @@ enum LanguageEnum {
     kLanguagePortuguese = 9,
 };
 
-// The language whose strings file is loaded (a build setting, 0: English).
+// The language whose strings file is loaded: 0 (English) unless the build's GLYPHFALL_LANGUAGE
+// names another, or the launcher sets one before the first lookup (setDefaultLanguage).
 extern int DefaultLanguage;
 
 // The strings file of a language index, e.g. "var/i18/Localizable_CN.strings"; "" out of range.
 const char* stringsFileForLanguage(int language);
+
+// The code of a language index, the suffix of its strings file in lower case ("en", "cn", "tw",
+// "jp", "es", "fr", "ge", "it", "kr", "pu"); "" out of range.
+const char* languageCode(int language);
+// The index of a code: one of the above, or its standard name ("zh-CN", "zh-TW", "ja", "de", "ko",
+// "pt", ...), in any case; -1 for anything else.
+int languageForCode(const std::string& code);
+// Makes `language` the DefaultLanguage. False (logged), changing nothing, when it is out of range or
+// a strings file has already been loaded: the language is chosen before the first text is shown.
+bool setDefaultLanguage(int language);
 
 namespace oak {
 

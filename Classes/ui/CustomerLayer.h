@@ -21,6 +21,9 @@ public:
 
     // Called after the priority is set and before the screen joins its container.
     virtual void initSucc() {}
+    // Adds the world boxes of what the screen lets the player press besides its menu items (cards,
+    // packs), so that notices keep clear of them.
+    virtual void addPressableBoxes(std::vector<eng::Rect>&) const {}
     // Slides the screen down out of view, then showDownAniFinish. Callers pass 0. Observers
     // targeting the screen are removed and touch dispatch is off until the slide ends.
     virtual void showDownAni(int mode);

@@ -14,7 +14,10 @@ DialogManager* DialogManager::getInstance() {
 }
 
 void DialogManager::reset() {
-    if (s_instance) s_instance->presenter_ = nullptr;
+    if (s_instance) {
+        s_instance->presenter_ = nullptr;
+        s_instance->question_ = {};
+    }
 }
 
 void DialogManager::showConfirmQuitDialog() {
@@ -30,5 +33,6 @@ void DialogManager::showConfirmQuitDialog() {
     std::string message = getLocalizedString("quitgame1", "Are you sure to quit");
     std::string quit = getLocalizedString("quitgame", "Quit");
     std::string back = getLocalizedString("UI:N:Back", "Back");
+    question_ = {title, message, {quit, back, ""}};
     presenter_(title, message, quit, back, "", "QUIT_GAME_CONFIRM");
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class DialogManager {
 public:
@@ -27,6 +28,13 @@ public:
 
     void setNativeDialogPresenter(NativeDialogPresenter presenter) { presenter_ = std::move(presenter); }
 
+    // The texts of the last dialog asked for, as the player reads them (empty before the first).
+    struct Question {
+        std::string title, message;
+        std::vector<std::string> buttons;  // the three, empty where there is none
+    };
+    const Question& lastQuestion() const { return question_; }
+
     // Pauses the director and asks for the quit confirmation. Does nothing while the director is
     // paused (a dialog is already up).
     void showConfirmQuitDialog();
@@ -34,4 +42,5 @@ public:
 private:
     DialogManager() = default;
     NativeDialogPresenter presenter_;
+    Question question_;
 };

@@ -1,5 +1,6 @@
 #include "ui/TopLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/actions.h"
@@ -7,9 +8,11 @@
 #include "ui/VisibleRect.h"
 
 namespace {
-constexpr float kFontSize = 16;
+// Large enough for a cap height of 14 px and more on a 720 x 1280 screen.
+constexpr float kFontSize = 26;
 constexpr float kBoxWidth = 300;
-constexpr float kLineStep = 20;
+// One line of that font: stacked notices do not overlap.
+constexpr float kLineStep = 34;
 constexpr float kRise = 80;
 constexpr float kRiseTime = 2.0f;
 constexpr int kLabelZOrder = 10;
@@ -44,19 +47,107 @@ void TopLayer::runRise(eng::Node* node) {
     }));
 }
 
+namespace {
+
+void collectButtons(eng::Node* node, const eng::Node* skip, std::vector<eng::Rect>& out) {
+    if (!node->isVisible() || node == skip) return;
+    if (auto* screen = dynamic_cast<CustomerLayer*>(node)) screen->addPressableBoxes(out);
+    if (auto* item = dynamic_cast<eng::MenuItem*>(node)) {
+        eng::Rect box(eng::Vec2(), item->getContentSize());
+        out.push_back(item->nodeToWorldTransform().apply(box));
+    }
+    for (eng::Node* child : node->getChildren()) collectButtons(child, skip, out);
+}
+
+}  // namespace
+
+std::vector<eng::Rect> TopLayer::buttonBoxes() const {
+    std::vector<eng::Rect> buttons;
+    eng::Node* root = getParent();
+    if (!root) return buttons;
+    while (root->getParent()) root = root->getParent();
+    collectButtons(root, this, buttons);
+    return buttons;
+}
+
+float TopLayer::noticeStartY(float middle, float stackHeight, bool* found) const {
+    if (found) *found = true;
+    const std::vector<eng::Rect> buttons = buttonBoxes();
+    // The band a batch sweeps: from the lowest label's bottom to the highest's top at the end.
+    const float below = stackHeight * 0.5f, above = stackHeight * 0.5f + kRise;
+    auto clear = [&](float y) {
+        for (const eng::Rect& b : buttons) {
+            if (b.getMaxY() > y - below && b.getMinY() < y + above) return false;
+        }
+        return true;
+    };
+    if (clear(middle)) return middle;
+    // Else the free place nearest the middle, just above or below a button.
+    std::vector<float> candidates;
+    for (const eng::Rect& b : buttons) {
+        candidates.push_back(std::ceil(b.getMaxY() + below + 1));
+        candidates.push_back(std::floor(b.getMinY() - above - 1));
+    }
+    const float top = VisibleRect::getVisibleRect().getMaxY(),
+                bottom = VisibleRect::getVisibleRect().getMinY();
+    float best = middle, bestDistance = -1;
+    for (float y : candidates) {
+        if (y - below < bottom || y + above > top || !clear(y)) continue;
+        float d = std::fabs(y - middle);
+        if (bestDistance < 0 || d < bestDistance) best = y, bestDistance = d;
+    }
+    if (found) *found = bestDistance >= 0;
+    return best;
+}
+
+void TopLayer::rehomeCrossingNotices() {
+    shown_.erase(std::remove_if(shown_.begin(), shown_.end(),
+                                [this](const Shown& n) { return n.label->getParent() != this; }),
+                 shown_.end());
+    if (shown_.empty()) return;
+    const std::vector<eng::Rect> buttons = buttonBoxes();
+    const eng::AffineTransform toWorld = nodeToWorldTransform();
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        // What is left of its rise, across the width of its backdrop.
+        eng::Node* widest = it->backdrop ? static_cast<eng::Node*>(it->backdrop.get()) : it->label.get();
+        eng::Rect box = toWorld.apply(widest->getBoundingBox());
+        box.size.height += it->endY - widest->getPositionY();
+        bool crossing = false;
+        for (const eng::Rect& b : buttons) crossing = crossing || box.intersectsRect(b);
+        if (!crossing) {
+            ++it;
+            continue;
+        }
+        // A screen opened below it: laid out again from the next frame, clear of the new buttons.
+        pending_.push_back(it->label);
+        it->label->removeFromParentAndCleanup(true);
+        if (it->backdrop) it->backdrop->removeFromParentAndCleanup(true);
+        it = shown_.erase(it);
+    }
+}
+
 void TopLayer::update(float) {
+    rehomeCrossingNotices();
     if (pending_.empty()) return;
     eng::Size visible = VisibleRect::getVisibleRect().size;
     float w = visible.width;
     float h = visible.height;
+    float stack = 0;
+    for (const auto& label : pending_) stack = std::max(stack, label->getContentSize().height);
+    stack += kLineStep * static_cast<float>(pending_.size() - 1);
+    const float middle = std::trunc(h * 0.5f);
+    bool found = false;
+    const float firstY = noticeStartY(middle, stack, &found);
     for (size_t i = 0; i < pending_.size(); ++i) {
         eng::LabelTTF* label = pending_[i].get();
-        eng::Vec2 at(std::trunc(w * 0.5f), std::trunc(h * 0.5f) + kLineStep * static_cast<float>(i));
+        eng::Vec2 at(std::trunc(w * 0.5f), firstY + kLineStep * static_cast<float>(i));
         label->setPosition(at);
         addChild(label, kLabelZOrder);
         runRise(label);
 
         eng::Sprite* backdrop = eng::Sprite::create(kNoticeBackdrop);
+        // Only a batch that found a free place is moved when a screen opens below it.
+        if (found) shown_.push_back({pending_[i], backdrop, at.y + kRise});
         if (!backdrop) continue;
         eng::Size size = backdrop->getContentSize();
         if (size.width != 0 && size.height != 0) {

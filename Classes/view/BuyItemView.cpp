@@ -266,3 +266,12 @@ BuyItemViewLoader* BuyItemViewLoader::loader() {
 eng::Node* BuyItemViewLoader::createNode(eng::Node*, eng::SceneFileReader*) {
     return BuyItemView::create();
 }
+
+void BuyItemView::addPressableBoxes(std::vector<eng::Rect>& out) const {
+    for (int item = 1; item <= kItemCount; ++item) {
+        eng::Node* node = getItemNode(item);
+        eng::Node* button = node ? node->getChildByTag(kTagButton) : nullptr;
+        if (button && node->isVisible())
+            out.push_back(node->nodeToWorldTransform().apply(button->getBoundingBox()));
+    }
+}

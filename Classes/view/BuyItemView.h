@@ -60,6 +60,8 @@ public:
     // Selects the pressable picture of the first item under the point (GL coordinates) and starts
     // its press animation; false when no item is there.
     bool checkItemSelect(const eng::Vec2& point);
+    // The item cards (packs): pressed by touch, not through a menu.
+    void addPressableBoxes(std::vector<eng::Rect>& out) const override;
     void playerInfoChange(eng::Ref* object);
     // Start (tag 1) or the offer wall (tag 2).
     void onMenuItemAClicked(eng::Ref* sender);

@@ -215,3 +215,11 @@ ShopViewLoader* ShopViewLoader::loader() {
 eng::Node* ShopViewLoader::createNode(eng::Node*, eng::SceneFileReader*) {
     return ShopView::create(0);
 }
+
+void ShopView::addPressableBoxes(std::vector<eng::Rect>& out) const {
+    for (int index = 0; index < 3; ++index) {
+        eng::Node* pack = getPackNode(index);
+        if (pack && pack->getParent())
+            out.push_back(pack->getParent()->nodeToWorldTransform().apply(pack->getBoundingBox()));
+    }
+}

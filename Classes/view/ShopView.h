@@ -75,6 +75,8 @@ public:
     eng::Node* getContentLayer() const { return contentLayer_; }
     // The node of pack `index` (0, 1, 2), or null.
     eng::Node* getPackNode(int index) const { return getChildByTag(index + 1); }
+    // The item cards (packs): pressed by touch, not through a menu.
+    void addPressableBoxes(std::vector<eng::Rect>& out) const override;
 
 private:
     ShopView() = default;

@@ -37,7 +37,7 @@ inline const std::vector<std::string> kPictures = {
     "ui/btn_moregames.png", "ui/btn_leaderboard.png", "ui/btn_pause.png", "ui/btn_resume.png",
     "ui/btn_home.png", "ui/btn_retry.png", "ui/btn_continue.png", "ui/btn_submit.png", "ui/btn_freegold.png",
     "ui/btn_start.png", "ui/panel_pause.png", "ui/panel_over.png", "ui/panel_shop.png",
-    "ui/panel_buyitem.png", "ui/coin.png", "ui/heart.png", "ui/item_slot.png"};
+    "ui/panel_buyitem.png", "ui/coin.png", "ui/heart.png", "ui/item_slot.png", "ui/count_badge.png"};
 
 inline const std::vector<std::string> kSounds = {
     "sounds/BGM01.mp3",   "sounds/TAP.wav",      "sounds/buyitem.mp3",      "sounds/HURT.wav",

@@ -276,6 +276,14 @@ def item_slot(size=110):
     return s
 
 
+def count_badge(w=52, h=36):
+    """The dark plate under an item count on the battle's item bar (white digits on it)."""
+    s, ctx = gfx.surface(w, h)
+    rrect(ctx, 2, 2, w - 4, h - 4, (h - 4) / 2)
+    fill_stroke(ctx, C("ink"), C("outline"), 3)
+    return s
+
+
 def panel(w, h, ribbon=None):
     """A cream panel with a wooden rim; with ribbon, a coloured title band across the top."""
     top = 40 if ribbon else 6
@@ -295,9 +303,10 @@ def panel(w, h, ribbon=None):
             poly(ctx, [(ex - side * 40, 18), (ex + side * 30, 18), (ex + side * 14, 46), (ex + side * 30, 74),
                        (ex - side * 40, 74)])
             fill_stroke(ctx, C(ribbon + "_dark"), C("outline"), 4)
+        # Dark enough for a white title (3:1 and more), the sheen kept above the letters.
         rrect(ctx, x0, 8, rw, 70, 14)
-        fill_stroke(ctx, gfx.vgrad(8, 78, gfx.lighter(C(ribbon), 0.2), C(ribbon)), C("outline"), 4)
-        rrect(ctx, x0 + 10, 14, rw - 20, 20, 8)
+        fill_stroke(ctx, gfx.vgrad(8, 78, gfx.darker(C(ribbon), 0.25), gfx.darker(C(ribbon), 0.5)), C("outline"), 4)
+        rrect(ctx, x0 + 14, 12, rw - 28, 6, 3)
         src(ctx, C("white", 0.25))
         ctx.fill()
     return s
@@ -349,9 +358,10 @@ def logo(w=600, h=260):
 def piao_bg(w=64, h=32):
     s, ctx = gfx.surface(w, h)
     g = cairo.LinearGradient(0, 0, w, 0)
+    # Nearly opaque where the text lies (the middle 60 %), so whatever is below cannot wash it out.
     g.add_color_stop_rgba(0, *C("shadow", 0))
-    g.add_color_stop_rgba(0.2, *C("shadow", 0.7))
-    g.add_color_stop_rgba(0.8, *C("shadow", 0.7))
+    g.add_color_stop_rgba(0.2, *C("shadow", 0.92))
+    g.add_color_stop_rgba(0.8, *C("shadow", 0.92))
     g.add_color_stop_rgba(1, *C("shadow", 0))
     ctx.rectangle(0, 0, w, h)
     ctx.set_source(g)
@@ -475,6 +485,7 @@ def files():
         ("ui/panel_shop.png", panel(640, 900, "btn_orange")),
         ("ui/panel_buyitem.png", panel(640, 960, "btn_blue")),
         ("ui/item_card.png", item_card()),
+        ("ui/count_badge.png", count_badge()),
         ("ui/pack1.png", pack_icon(1)),
         ("ui/pack2.png", pack_icon(2)),
         ("ui/pack3.png", pack_icon(3)),

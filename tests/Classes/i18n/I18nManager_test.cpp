@@ -86,3 +86,33 @@ TEST(I18nFiles, TenLanguagesEachWithItsFile) {
     EXPECT_STREQ(stringsFileForLanguage(10), "");
     EXPECT_STREQ(stringsFileForLanguage(-1), "");
 }
+
+TEST(I18nCodes, EachCodeAndStandardNameNamesItsLanguage) {
+    const struct {
+        const char* code;
+        int language;
+    } cases[] = {{"en", 0},    {"EN", 0},  {"cn", 1}, {"zh-CN", 1}, {"zh_Hans", 1}, {"tw", 2},
+                 {"zh-TW", 2}, {"jp", 3},  {"ja", 3}, {"es", 4},    {"fr", 5},      {"ge", 6},
+                 {"de", 6},    {"it", 7},  {"kr", 8}, {"ko", 8},    {"pu", 9},      {"pt-BR", 9},
+                 {"", -1},     {"xx", -1}, {"e", -1}, {"en ", -1},  {"10", -1}};
+    for (const auto& c : cases) EXPECT_EQ(languageForCode(c.code), c.language) << '"' << c.code << '"';
+    for (int language = 0; language < 10; ++language)
+        EXPECT_EQ(languageForCode(languageCode(language)), language) << language;
+    EXPECT_STREQ(languageCode(10), "");
+    EXPECT_STREQ(languageCode(-1), "");
+}
+
+TEST_F(I18n, TheLanguageIsChosenBeforeTheFirstTextAndNotAfter) {
+    writeStrings("var/i18/Localizable.strings", "\"PLAY\"=\"Play\";\n");
+    writeStrings("var/i18/Localizable_JP.strings", "\"PLAY\"=\"プレイ\";\n");
+    EXPECT_FALSE(setDefaultLanguage(10));
+    EXPECT_FALSE(setDefaultLanguage(-1));
+    EXPECT_EQ(DefaultLanguage, 0);
+    ASSERT_TRUE(setDefaultLanguage(3));
+    EXPECT_EQ(getLocalizedString("PLAY", "?"), "プレイ");
+    // Loaded: the language stays, and asking for it again is no change.
+    EXPECT_FALSE(setDefaultLanguage(0));
+    EXPECT_TRUE(setDefaultLanguage(3));
+    EXPECT_EQ(DefaultLanguage, 3);
+    EXPECT_EQ(getLocalizedString("PLAY", "?"), "プレイ");
+}

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ServicesTest.h"
 #include "engine/platform/JniHelper.h"
@@ -130,6 +132,26 @@ protected:
     }
 
     gftest::NotificationLog& posts() { return *posts_; }
+    // The text a method of the platform returns, given no argument or one text.
+    std::string textOf(const char* name, const char* argument = nullptr) {
+        JNIEnv* env = gftest::jniEnv();
+        jclass cls = env->GetObjectClass(platform_);
+        jstring result = nullptr;
+        if (argument) {
+            jstring a = JniHelper::newStringUTF(env, argument);
+            result = static_cast<jstring>(env->CallObjectMethod(
+                platform_, env->GetMethodID(cls, name, "(Ljava/lang/String;)Ljava/lang/String;"), a));
+            env->DeleteLocalRef(a);
+        } else {
+            result = static_cast<jstring>(
+                env->CallObjectMethod(platform_, env->GetMethodID(cls, name, "()Ljava/lang/String;")));
+        }
+        EXPECT_FALSE(JniHelper::clearException(env));
+        std::string v = JniHelper::jstring2string(env, result);
+        if (result) env->DeleteLocalRef(result);
+        env->DeleteLocalRef(cls);
+        return v;
+    }
     std::string saved(const std::string& name) const {
         return readFile(writableDir().file("desktop/" + name));
     }
@@ -420,3 +442,40 @@ TEST_F(DesktopPlatformTest, DeviceFactsAndAccountServices) {
 }
 
 }  // namespace
+
+// The achievements list names each achievement of the catalogue with its state, and any other
+// unlocked one; the leaderboard lists every score the player submitted, best first.
+TEST_F(DesktopPlatformTest, GameServiceListsAchievementsWithTheirStateAndTheSubmittedScores) {
+    callText("setAchievementCatalogue", R"({"AchievementConfig":[
+        {"gid": 1, "type": 0, "subType": 0, "value": 500, "googleKey": "ach_500"},
+        {"gid": 2, "type": 2, "subType": 0, "value": 3, "googleKey": "ach_chain"},
+        {"gid": 3, "type": 1, "subType": 1, "value": 4, "googleKey": ""}]})");
+    zeb()->archUnlockInGooglePlay("ach_chain");
+    zeb()->archUnlockInGooglePlay("ach_elsewhere");
+    const std::string achievements = textOf("achievementsText");
+    std::istringstream lines(achievements);
+    std::string first, second, third, more;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(first, "ach_500 | score 500 in a battle | locked");
+    EXPECT_EQ(second.rfind("ach_chain | hit 3 monsters with one stroke | unlocked 20", 0), 0u) << second;
+    EXPECT_EQ(third.rfind("ach_elsewhere | unlocked 20", 0), 0u) << third;
+    EXPECT_FALSE(std::getline(lines, more)) << achievements;
+
+    EXPECT_EQ(textOf("leaderboardText", LEADERBOARD_IDENTIFY), "");
+    zeb()->submitScore(LEADERBOARD_IDENTIFY, 900);
+    zeb()->submitScore(LEADERBOARD_IDENTIFY, 1234);
+    zeb()->submitScore(LEADERBOARD_IDENTIFY, 900);
+    zeb()->submitScore("other", 5000);
+    // The next start still has them.
+    install(writableDir().path());
+    std::istringstream board(textOf("leaderboardText", LEADERBOARD_IDENTIFY));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(board, row);) rows.push_back(row.substr(0, row.find(" | 20")));
+    EXPECT_EQ(rows, (std::vector<std::string>{"1 | 1234", "2 | 900", "3 | 900"}));
+    // Headless, the lists are printed and nothing else changes.
+    zeb()->openGoogleArchDialog();
+    zeb()->openLeaderBoard(LEADERBOARD_IDENTIFY);
+    drain();
+}

@@ -1,5 +1,7 @@
 #include "ui/TopLayer.h"
 
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "support/GLTest.h"
@@ -39,7 +41,7 @@ protected:
     TopLayer* top_ = nullptr;
 };
 
-TEST_F(TopLayerTest, NoticesOfOneFrameStack20ApartAndRise80In2Seconds) {
+TEST_F(TopLayerTest, NoticesOfOneFrameStackALineApartAndRise80In2Seconds) {
     writePng(TopLayer::kNoticeBackdrop, 10, 4, {0, 0, 0, 200});
     top_->addShowPiao("+100", 0);
     top_->addShowPiao("first", 1);
@@ -54,15 +56,15 @@ TEST_F(TopLayerTest, NoticesOfOneFrameStack20ApartAndRise80In2Seconds) {
     for (int i = 0; i < 3; ++i) {
         start[i] = shown[i]->getPosition();
         EXPECT_EQ(start[i].x, 360);
-        EXPECT_NEAR(start[i].y, 640 + 20 * i, 1.5) << i;
+        EXPECT_NEAR(start[i].y, 640 + 34 * i, 1.5) << i;
         EXPECT_EQ(shown[i]->getLocalZOrder(), 10);
     }
-    EXPECT_FLOAT_EQ(start[1].y - start[0].y, 20);
-    EXPECT_FLOAT_EQ(start[2].y - start[0].y, 40);
+    EXPECT_FLOAT_EQ(start[1].y - start[0].y, 34);
+    EXPECT_FLOAT_EQ(start[2].y - start[0].y, 68);
     EXPECT_EQ(shown[0]->getColor(), (eng::Color3B{255, 115, 11}));
     EXPECT_EQ(shown[1]->getColor(), (eng::Color3B{233, 217, 26}));
     EXPECT_EQ(shown[2]->getColor(), (eng::Color3B{233, 217, 26}));
-    EXPECT_EQ(shown[0]->getFontSize(), 16);
+    EXPECT_EQ(shown[0]->getFontSize(), 26);
     EXPECT_EQ(shown[0]->getDimensions().width, 300);
 
     // Each backdrop spans the visible width and the height of its label.
@@ -79,7 +81,7 @@ TEST_F(TopLayerTest, NoticesOfOneFrameStack20ApartAndRise80In2Seconds) {
     EXPECT_TRUE(top_->getChildren().empty());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(kept[i]->getParent(), nullptr);
-        EXPECT_FLOAT_EQ(kept[i]->getPosition().y, 640 + 20 * i + 80) << i;
+        EXPECT_FLOAT_EQ(kept[i]->getPosition().y, 640 + 34 * i + 80) << i;
     }
 }
 
@@ -108,3 +110,67 @@ TEST_F(TopLayerTest, NoticeShowsWithoutItsBackdropPicture) {
 }
 
 }  // namespace
+
+// A button across the middle: the batch rises from just above it, its whole sweep clear of it; a
+// button filling the screen leaves the notice in the middle.
+TEST_F(TopLayerTest, NoticeKeepsClearOfAButtonInTheMiddle) {
+    writePng(TopLayer::kNoticeBackdrop, 10, 4, {0, 0, 0, 200});
+    auto* button = eng::MenuItem::create(nullptr, {});
+    button->setContentSize({300, 100});
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition({360, 640});  // 590 .. 690
+    auto* menu = eng::Menu::create();
+    menu->setPosition({0, 0});
+    menu->addChild(button);
+    scene()->addChild(menu);
+
+    top_->addShowPiao("Get 30 Gold", 0);
+    advanceFrames(1);
+    std::vector<eng::LabelTTF*> shown = labels();
+    ASSERT_EQ(shown.size(), 1u);
+    const float half = shown[0]->getContentSize().height / 2;
+    // Below the button the sweep (the label's height plus the rise of 80) would need
+    // 590 - 80 - half; above it starts at 690 + half: the nearer one to the middle.
+    const float above = std::ceil(690 + half + 1), below = std::floor(590 - 80 - half - 1);
+    const float expected = (above - 640 <= 640 - below) ? above : below;
+    EXPECT_NEAR(shown[0]->getPosition().y, expected, 1.5);
+    advanceSeconds(2.0);
+
+    button->setContentSize({720, 1280});
+    button->setPosition({360, 640});
+    top_->addShowPiao("nowhere free", 0);
+    advanceFrames(1);
+    shown = labels();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0]->getPosition().y, 640, 1.5);
+}
+
+// A button that turns up under a rising notice (a screen opened below it) sends the notice back
+// to start again clear of it, the text kept.
+TEST_F(TopLayerTest, ANoticeStartsAgainClearOfAButtonThatTurnsUpBelowIt) {
+    writePng(TopLayer::kNoticeBackdrop, 10, 4, {0, 0, 0, 200});
+    top_->addShowPiao("Get 30 Gold", 0);
+    advanceFrames(10);
+    std::vector<eng::LabelTTF*> shown = labels();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GT(shown[0]->getPosition().y, 640);
+
+    auto* button = eng::MenuItem::create(nullptr, {});
+    button->setContentSize({300, 100});
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition({360, 700});  // 650 .. 750, in the notice's way up
+    auto* menu = eng::Menu::create();
+    menu->setPosition({0, 0});
+    menu->addChild(button);
+    scene()->addChild(menu);
+    advanceFrames(2);
+
+    shown = labels();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getString(), "Get 30 Gold");
+    ASSERT_EQ(backdrops().size(), 1u);
+    const float half = shown[0]->getContentSize().height / 2;
+    eng::Rect sweep(0, shown[0]->getPosition().y - half, 720, 2 * half + 80);
+    EXPECT_FALSE(sweep.intersectsRect(button->getBoundingBox()))
+        << "at " << shown[0]->getPosition().y << ", the button 650..750";
+}

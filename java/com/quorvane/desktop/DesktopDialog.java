@@ -5,7 +5,13 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.function.IntConsumer;
 import javax.swing.JOptionPane;
+import javax.swing.JPanel;
+import javax.swing.JLabel;
+import javax.swing.JScrollPane;
+import javax.swing.JTable;
 import javax.swing.SwingUtilities;
+import java.awt.BorderLayout;
+import java.awt.Dimension;
 
 /**
  * A platform dialog shown to the player in a window of its own (Swing), answered by the button
@@ -45,6 +51,25 @@ final class DesktopDialog {
                                                       JOptionPane.QUESTION_MESSAGE, null, options, options[0]);
             int index = choice >= 0 && choice < options.length ? indices.get(choice) : indices.get(indices.size() - 1);
             answer.accept(index);
+        });
+    }
+
+    /**
+     * Shows a table (the game service's lists) with a heading in a window of its own, closed with
+     * OK. Does not block the game loop.
+     */
+    static void showTable(String title, String heading, String[] columns, List<String[]> rows) {
+        String[][] cells = rows.toArray(new String[0][]);
+        SwingUtilities.invokeLater(() -> {
+            JTable table = new JTable(cells, columns);
+            table.setDefaultEditor(Object.class, null);
+            table.setFillsViewportHeight(true);
+            JScrollPane scroll = new JScrollPane(table);
+            scroll.setPreferredSize(new Dimension(660, Math.min(460, 40 + 20 * Math.max(1, cells.length))));
+            JPanel panel = new JPanel(new BorderLayout(0, 8));
+            panel.add(new JLabel(heading), BorderLayout.NORTH);
+            panel.add(scroll, BorderLayout.CENTER);
+            JOptionPane.showMessageDialog(null, panel, title, JOptionPane.PLAIN_MESSAGE);
         });
     }
 }

@@ -31,6 +31,8 @@ public final class DesktopLauncher {
         "                            $XDG_DATA_HOME/glyphfall or ~/.local/share/glyphfall)",
         "  --resources DIR           the packaged resources",
         "  --recreate-context-at N   lose and re-create the GL context at frame N",
+        "  --language CODE           the language of the texts: en (default), cn, tw, jp, es, fr, ge,",
+        "                            it, kr, pu (or a standard name: zh-CN, zh-TW, ja, de, ko, pt, ...)",
         "  --config-server URL       the configuration server of the home screen's test button,",
         "                            \"http://host:port\" (kept as a setting; \"\" clears it)",
         "  --demo                    run the engine's demo scene instead of the game",
@@ -53,6 +55,7 @@ public final class DesktopLauncher {
         int recreateAt = -1;
         boolean demo;
         String configServer;
+        String language;
         // Autoplay, record and replay (PlaySession).
         final PlaySession session = new PlaySession();
     }
@@ -81,6 +84,7 @@ public final class DesktopLauncher {
                 case "--resources" -> o.resources = value(args, ++i, a);
                 case "--recreate-context-at" -> o.recreateAt = positive(value(args, ++i, a), a);
                 case "--config-server" -> o.configServer = value(args, ++i, a);
+                case "--language" -> o.language = value(args, ++i, a);
                 case "-h", "--help" -> {
                     System.out.println(USAGE);
                     System.exit(0);
@@ -207,7 +211,23 @@ public final class DesktopLauncher {
         DesktopPlatform platform = new DesktopPlatform(o.saveDir);
         // With a window the player answers the platform's dialogs; headless they take the set button.
         platform.setDialogWindow(!o.headless);
+        // The game service knows the game's achievements as a phone's service knows those
+        // registered for the game: from the configuration the build ships.
+        if (!o.resources.isEmpty()) {
+            try {
+                platform.setAchievementCatalogue(Files.readString(Paths.get(o.resources, "gameConfig.json")));
+            } catch (IOException | RuntimeException e) {
+                System.err.println("PLATFORM: game service: no achievements list (" + e.getMessage() + ")");
+            }
+        }
         QuorvaneJniHelper.setPlatform(platform);
+        // Before anything can show a text.
+        if (o.language != null && !o.demo && QuorvaneRenderer.nativeSetLanguage(o.language) < 0) {
+            System.err.println("glyphfall-play: unknown language '" + o.language + "'");
+            System.err.println(USAGE);
+            System.exit(2);
+            return;
+        }
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
             System.err.println("glyphfall-play: no GL view could be opened");
             System.exit(1);

@@ -54,7 +54,7 @@ public class DesktopPlatform implements QuorvanePlatform {
         store = new DesktopStore(files);
         gameService = new DesktopGameService(files);
         dialogButton = Integer.getInteger("glyphfall.dialogButton", 0);
-        dialogWindow = Boolean.getBoolean("glyphfall.dialogWindow");
+        setDialogWindow(Boolean.getBoolean("glyphfall.dialogWindow"));
         offerWallGold = Integer.getInteger("glyphfall.offerWallGold", 30);
         setInstalledApps(System.getProperty("glyphfall.installedApps", ""));
         promotedApp = System.getProperty("glyphfall.promotedApp", "");
@@ -72,9 +72,28 @@ public class DesktopPlatform implements QuorvanePlatform {
         dialogButton = index;
     }
 
-    /** True: dialogs go to a window for the player to answer, when a display exists. */
+    /**
+     * True: dialogs go to a window for the player to answer, and the game service's lists to a
+     * window, when a display exists.
+     */
     public void setDialogWindow(boolean on) {
         dialogWindow = on;
+        gameService.setWindows(on);
+    }
+
+    /** The game's achievements, from the text of its configuration document ("gameConfig.json"). */
+    public void setAchievementCatalogue(String configJson) {
+        gameService.setCatalogue(configJson);
+    }
+
+    /** The achievements list as printed: one line per achievement, "id | goal | state". */
+    public String achievementsText() {
+        return DesktopGameService.text(gameService.achievementRows());
+    }
+
+    /** The leaderboard as printed: one line per submitted score, "rank | score | when", best first. */
+    public String leaderboardText(String id) {
+        return DesktopGameService.text(gameService.leaderboardRows(id));
     }
 
     public void setOfferWallGold(int gold) {
