@@ -114,7 +114,10 @@ struct AffineTransform {
     constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Rect apply(const Rect& r) const;
     // this applied after `first`: result(p) = this(first(p)).
-    AffineTransform operator*(const AffineTransform& first) const;
+    constexpr AffineTransform operator*(const AffineTransform& f) const {
+        return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+                b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+    }
     AffineTransform inverse() const;
     constexpr bool operator==(const AffineTransform&) const = default;
 };

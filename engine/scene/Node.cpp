@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/base/Assert.h"
@@ -9,6 +10,7 @@
 #include "engine/input/GLView.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/Sprite.h"
 
 namespace eng {
 
@@ -136,12 +138,12 @@ Node* Node::getRoot() {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
     anchorPoint_ = a;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -150,38 +152,38 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float sx) {
     scaleX_ = sx;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float sy) {
     scaleY_ = sy;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 bool Node::isVisibleInTree() const {
@@ -213,26 +215,24 @@ void Node::setUserObject(Ref* object) {
 
 // ---- Geometry
 
-const AffineTransform& Node::nodeToParentTransform() const {
-    if (transformDirty_) {
-        Vec2 ap = getAnchorPointInPoints();
-        float x = position_.x, y = position_.y;
-        if (ignoreAnchor_) {
-            x += ap.x;
-            y += ap.y;
-        }
-        float cs = 1, sn = 0;
-        if (rotation_ != 0) {
-            float r = rotation_ * static_cast<float>(std::numbers::pi / 180.0);
-            cs = std::cos(r);
-            sn = std::sin(r);
-        }
-        // translate(x, y) * rotateClockwise * scale * translate(-anchor)
-        float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
-        transform_ = {a, b, c, d, x - (a * ap.x + c * ap.y), y - (b * ap.x + d * ap.y)};
-        transformDirty_ = false;
+void Node::updateTransform() const {
+    const float ax = anchorPoint_.x * contentSize_.width, ay = anchorPoint_.y * contentSize_.height;
+    float x = position_.x, y = position_.y;
+    if (ignoreAnchor_) {
+        x += ax;
+        y += ay;
     }
-    return transform_;
+    // translate(x, y) * rotateClockwise * scale * translate(-anchor)
+    if (rotation_ == 0) {
+        const float a = scaleX_, d = scaleY_;
+        transform_ = {a, -0.0f * scaleX_, 0.0f * scaleY_, d, x - a * ax, y - d * ay};
+    } else {
+        const float r = rotation_ * static_cast<float>(std::numbers::pi / 180.0);
+        const float cs = std::cos(r), sn = std::sin(r);
+        const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
+        transform_ = {a, b, c, d, x - (a * ax + c * ay), y - (b * ax + d * ay)};
+    }
+    transformDirty_ = false;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
@@ -305,13 +305,29 @@ void Node::cleanup() {
 
 // ---- Drawing
 
+// A root keeps the transform it was drawn under; a node with a parent visited on its own (into a
+// render texture) is made again, and again at its next visit with its parent.
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
-    if (!visible_) return;
-    AffineTransform world = parentTransform * nodeToParentTransform();
+    bool changed = parent_ != nullptr || std::memcmp(&parentTransform, &rootParent_, sizeof rootParent_) != 0;
+    rootParent_ = parentTransform;
+    visitTree(renderer, parentTransform, changed);
+    if (parent_) worldDirty_ = true;
+}
+
+void Node::visitTree(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged) {
+    if (!visible_) return skipVisit(parentChanged);
+    const bool changed = parentChanged || worldDirty_;
+    updateWorldTransform(parentWorld, parentChanged);
+    auto visitChild = [&](Node* child) {
+        if (child->drawsAsSprite_ && child->children_.empty())
+            static_cast<Sprite*>(child)->visitLeaf(renderer, world_, changed);
+        else
+            child->visitTree(renderer, world_, changed);
+    };
     size_t i = 0, n = children_.size();
-    for (; i < n && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
-    draw(renderer, world);
-    for (; i < n; ++i) children_[i]->visit(renderer, world);
+    for (; i < n && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i]);
+    draw(renderer, world_);
+    for (; i < n; ++i) visitChild(children_[i]);
 }
 
 // ---- Actions

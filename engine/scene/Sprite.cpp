@@ -1,5 +1,8 @@
 #include "engine/scene/Sprite.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Renderer.h"
@@ -184,21 +187,73 @@ void Sprite::setShaderProgram(GLProgram* program) {
                    : GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
 }
 
-void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
-    if (!texture_ || !program_) return;
-    V2F_C4B_T2F_Quad* q = renderer->addQuads(texture_->getName(), program_.get(), blend_, 1);
-    const Color4B color = vertexColorOf(this, texture_->hasPremultipliedAlpha());
-    // quad_ is the rectangle x1..x2 by y1..y2 of the sprite's space (updatePositions): each
-    // product is made once, and each corner sums them as t.apply would. All is read before the
-    // first store into the batch, which the compiler must assume could change t or quad_.
-    const V2F_C4B_T2F bl = quad_.bl, br = quad_.br, tr = quad_.tr, tl = quad_.tl;
-    const float ax1 = t.a * bl.x, ax2 = t.a * tr.x, bx1 = t.b * bl.x, bx2 = t.b * tr.x;
-    const float cy1 = t.c * bl.y, cy2 = t.c * tr.y, dy1 = t.d * bl.y, dy2 = t.d * tr.y;
+Color4B Sprite::cascadedVertexColor() const {
+    return vertexColorOf(this, texture_->hasPremultipliedAlpha());
+}
+
+void Sprite::refreshVertexColor() {
+    colorPremultiplied_ = texture_->hasPremultipliedAlpha();
+    vertexColor_ = vertexColorOf(this, colorPremultiplied_);
+    colorDirty_ = false;
+}
+
+namespace {
+
+// 0 or -0, as two integer operations.
+[[gnu::always_inline]] inline bool isZero(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits << 1) == 0;
+}
+
+// The quad's corners under t, as t.apply gives them: quad is the rectangle x1..x2 by y1..y2 of
+// the sprite's space (updatePositions), so each product is made once. All is read before the
+// first store into the batch, which the compiler must assume could change t or quad.
+[[gnu::noinline]] void putTurnedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad,
+                                     const AffineTransform& t, Color4B color) {
+    const V2F_C4B_T2F_Quad in = quad;
+    const float x1 = in.bl.x, y1 = in.bl.y, x2 = in.tr.x, y2 = in.tr.y;
+    const float ax1 = t.a * x1, ax2 = t.a * x2, bx1 = t.b * x1, bx2 = t.b * x2;
+    const float cy1 = t.c * y1, cy2 = t.c * y2, dy1 = t.d * y1, dy2 = t.d * y2;
     const float tx = t.tx, ty = t.ty;
-    q->bl = {ax1 + cy1 + tx, bx1 + dy1 + ty, color, bl.u, bl.v};
-    q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, br.u, br.v};
-    q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, tr.u, tr.v};
-    q->tl = {ax1 + cy2 + tx, bx1 + dy2 + ty, color, tl.u, tl.v};
+    q->bl = {ax1 + cy1 + tx, bx1 + dy1 + ty, color, in.bl.u, in.bl.v};
+    q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, in.br.u, in.br.v};
+    q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, in.tr.u, in.tr.v};
+    q->tl = {ax1 + cy2 + tx, bx1 + dy2 + ty, color, in.tl.u, in.tl.v};
+}
+
+// The same for the common transform without rotation or skew: the products of its zero terms
+// would add nothing but the sign of a zero.
+[[gnu::always_inline]] inline void putQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad,
+                                           const AffineTransform& t, Color4B color) {
+    if (!isZero(t.b) || !isZero(t.c)) [[unlikely]]
+        return putTurnedQuad(q, quad, t, color);
+    const float x1 = t.a * quad.bl.x + t.tx, x2 = t.a * quad.tr.x + t.tx;
+    const float y1 = t.d * quad.bl.y + t.ty, y2 = t.d * quad.tr.y + t.ty;
+    const V2F_C4B_T2F_Quad in = quad;
+    q->bl = {x1, y1, color, in.bl.u, in.bl.v};
+    q->br = {x2, y1, color, in.br.u, in.br.v};
+    q->tr = {x2, y2, color, in.tr.u, in.tr.v};
+    q->tl = {x1, y2, color, in.tl.u, in.tl.v};
+}
+
+}  // namespace
+
+void Sprite::visitLeaf(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged) {
+    if (!isVisible()) return skipVisit(parentChanged);
+    updateWorldTransform(parentWorld, parentChanged);
+    Texture2D* texture = texture_.get();
+    if (!texture || !program_) return;
+    const Color4B color = vertexColor();
+    putQuad(renderer->addQuads(texture->getName(), program_.get(), blend_, 1), quad_, worldTransform(),
+            color);
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
+    Texture2D* texture = texture_.get();
+    if (!texture || !program_) return;
+    const Color4B color = vertexColor();
+    putQuad(renderer->addQuads(texture->getName(), program_.get(), blend_, 1), quad_, t, color);
 }
 
 }  // namespace eng

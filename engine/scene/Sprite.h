@@ -71,15 +71,29 @@ public:
     virtual void setShaderProgram(GLProgram* program);
     GLProgram* getShaderProgram() const { return program_.get(); }
 
-    void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
+    // Final: the scene walk draws a childless sprite without calling it (Node::visit).
+    void draw(Renderer* renderer, const AffineTransform& worldTransform) final;
+    // The walk's visit of a sprite without children (Node::visit).
+    void visitLeaf(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged);
 
     // The quad in the sprite's own space (positions) with its texture coordinates.
     const V2F_C4B_T2F_Quad& getQuad() const { return quad_; }
 
 protected:
-    Sprite() = default;
+    Sprite() { drawsAsSprite_ = true; }
     void updatePositions();
     void updateTexCoords();
+    // The vertices' colour: kept while the node's colour and opacity and the texture's kind of
+    // alpha stay, made each time under a cascading parent. Needs a texture.
+    Color4B vertexColor() {
+        if (parentCascades()) [[unlikely]]
+            return cascadedVertexColor();
+        if (colorDirty_ || texture_->hasPremultipliedAlpha() != colorPremultiplied_) [[unlikely]]
+            refreshVertexColor();
+        return vertexColor_;
+    }
+    Color4B cascadedVertexColor() const;
+    void refreshVertexColor();
 
     RefPtr<Texture2D> texture_;
     RefPtr<GLProgram> program_;
@@ -92,6 +106,8 @@ protected:
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     V2F_C4B_T2F_Quad quad_{};
+    Color4B vertexColor_;
+    bool colorPremultiplied_ = false;
 };
 
 // The colour of a node's vertices: its displayed colour and opacity, multiplied through when the
