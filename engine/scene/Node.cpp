@@ -235,6 +235,10 @@ void Node::updateTransform() const {
     transformDirty_ = false;
 }
 
+void Node::placeUnder(const AffineTransform& parentWorld) {
+    world_ = parentWorld * nodeToParentTransform();
+}
+
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
     for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;

@@ -204,9 +204,12 @@ protected:
     // The world transform of the last visit.
     const AffineTransform& worldTransform() const { return world_; }
     // Makes the world transform again under parentWorld when it or this node's transform changed.
-    void updateWorldTransform(const AffineTransform& parentWorld, bool parentChanged) {
+    [[gnu::always_inline]] void updateWorldTransform(const AffineTransform& parentWorld, bool parentChanged) {
         if (!parentChanged && !worldDirty_) return;
-        world_ = parentWorld * nodeToParentTransform();
+        if (transformDirty_ && rotation_ == 0 && parentWorld.isAxisAligned()) [[likely]]
+            placeUnturned(parentWorld);
+        else
+            placeUnder(parentWorld);
         worldDirty_ = false;
     }
     // A visit that does not reach this node's subtree: parentChanged is kept for the next one.
@@ -228,6 +231,25 @@ private:
     void insertChild(Node* child, int z);
     void visitTree(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged);
     void updateTransform() const;
+    void placeUnder(const AffineTransform& parentWorld);
+    // The world transform of a node without rotation under an axis-aligned parent, straight from
+    // the node's fields: parentWorld * nodeToParentTransform() but for the signs of zeros. The
+    // node's own transform is left to be made when asked for.
+    void placeUnturned(const AffineTransform& parentWorld) {
+        const float ax = anchorPoint_.x * contentSize_.width, ay = anchorPoint_.y * contentSize_.height;
+        float x = position_.x, y = position_.y;
+        if (ignoreAnchor_) {
+            x += ax;
+            y += ay;
+        }
+        const float pa = parentWorld.a, pd = parentWorld.d;
+        world_ = {pa * scaleX_,
+                  0,
+                  0,
+                  pd * scaleY_,
+                  pa * (x - scaleX_ * ax) + parentWorld.tx,
+                  pd * (y - scaleY_ * ay) + parentWorld.ty};
+    }
     void detachChild(Node* child, bool cleanup);
 
     Scheduler* scheduler_;

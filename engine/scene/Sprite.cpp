@@ -1,8 +1,5 @@
 #include "engine/scene/Sprite.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Renderer.h"
@@ -197,20 +194,8 @@ void Sprite::refreshVertexColor() {
     colorDirty_ = false;
 }
 
-namespace {
-
-// 0 or -0, as two integer operations.
-[[gnu::always_inline]] inline bool isZero(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return (bits << 1) == 0;
-}
-
-// The quad's corners under t, as t.apply gives them: quad is the rectangle x1..x2 by y1..y2 of
-// the sprite's space (updatePositions), so each product is made once. All is read before the
-// first store into the batch, which the compiler must assume could change t or quad.
-[[gnu::noinline]] void putTurnedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad,
-                                     const AffineTransform& t, Color4B color) {
+void Sprite::putTurnedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, const AffineTransform& t,
+                           Color4B color) {
     const V2F_C4B_T2F_Quad in = quad;
     const float x1 = in.bl.x, y1 = in.bl.y, x2 = in.tr.x, y2 = in.tr.y;
     const float ax1 = t.a * x1, ax2 = t.a * x2, bx1 = t.b * x1, bx2 = t.b * x2;
@@ -220,33 +205,6 @@ namespace {
     q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, in.br.u, in.br.v};
     q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, in.tr.u, in.tr.v};
     q->tl = {ax1 + cy2 + tx, bx1 + dy2 + ty, color, in.tl.u, in.tl.v};
-}
-
-// The same for the common transform without rotation or skew: the products of its zero terms
-// would add nothing but the sign of a zero.
-[[gnu::always_inline]] inline void putQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad,
-                                           const AffineTransform& t, Color4B color) {
-    if (!isZero(t.b) || !isZero(t.c)) [[unlikely]]
-        return putTurnedQuad(q, quad, t, color);
-    const float x1 = t.a * quad.bl.x + t.tx, x2 = t.a * quad.tr.x + t.tx;
-    const float y1 = t.d * quad.bl.y + t.ty, y2 = t.d * quad.tr.y + t.ty;
-    const V2F_C4B_T2F_Quad in = quad;
-    q->bl = {x1, y1, color, in.bl.u, in.bl.v};
-    q->br = {x2, y1, color, in.br.u, in.br.v};
-    q->tr = {x2, y2, color, in.tr.u, in.tr.v};
-    q->tl = {x1, y2, color, in.tl.u, in.tl.v};
-}
-
-}  // namespace
-
-void Sprite::visitLeaf(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged) {
-    if (!isVisible()) return skipVisit(parentChanged);
-    updateWorldTransform(parentWorld, parentChanged);
-    Texture2D* texture = texture_.get();
-    if (!texture || !program_) return;
-    const Color4B color = vertexColor();
-    putQuad(renderer->addQuads(texture->getName(), program_.get(), blend_, 1), quad_, worldTransform(),
-            color);
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
