@@ -1,8 +1,9 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/base/Assert.h"
@@ -16,6 +17,13 @@ namespace eng {
 
 namespace {
 uint64_t nextOrderOfArrival = 1;
+
+// Equal bit for bit (a NaN equals itself, 0 and -0 differ).
+bool sameBits(const AffineTransform& x, const AffineTransform& y) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return bits(x.a) == bits(y.a) && bits(x.b) == bits(y.b) && bits(x.c) == bits(y.c) &&
+           bits(x.d) == bits(y.d) && bits(x.tx) == bits(y.tx) && bits(x.ty) == bits(y.ty);
+}
 
 // Children with a retain each, so that callbacks may remove siblings during a walk.
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
@@ -312,7 +320,7 @@ void Node::cleanup() {
 // A root keeps the transform it was drawn under; a node with a parent visited on its own (into a
 // render texture) is made again, and again at its next visit with its parent.
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
-    bool changed = parent_ != nullptr || std::memcmp(&parentTransform, &rootParent_, sizeof rootParent_) != 0;
+    bool changed = parent_ != nullptr || !sameBits(parentTransform, rootParent_);
     rootParent_ = parentTransform;
     visitTree(renderer, parentTransform, changed);
     if (parent_) worldDirty_ = true;
