@@ -230,16 +230,15 @@ void Node::updateTransform() const {
         x += ax;
         y += ay;
     }
-    // translate(x, y) * rotateClockwise * scale * translate(-anchor)
-    if (rotation_ == 0) {
-        const float a = scaleX_, d = scaleY_;
-        transform_ = {a, -0.0f * scaleX_, 0.0f * scaleY_, d, x - a * ax, y - d * ay};
-    } else {
+    float cs = 1, sn = 0;
+    if (rotation_ != 0) {
         const float r = rotation_ * static_cast<float>(std::numbers::pi / 180.0);
-        const float cs = std::cos(r), sn = std::sin(r);
-        const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
-        transform_ = {a, b, c, d, x - (a * ax + c * ay), y - (b * ax + d * ay)};
+        cs = std::cos(r);
+        sn = std::sin(r);
     }
+    // translate(x, y) * rotateClockwise * scale * translate(-anchor)
+    const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
+    transform_ = {a, b, c, d, x - (a * ax + c * ay), y - (b * ax + d * ay)};
     transformDirty_ = false;
 }
 
