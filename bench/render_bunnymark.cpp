@@ -293,8 +293,10 @@ bool makeSdl(int n, Workload& w, std::string& error) {
 }
 
 #ifdef GLYPHFALL_BENCH_SFML
-// SFML 2.5: one vertex array of quads (GL_QUADS from client memory, desktop GL, fixed function),
-// rewritten every frame and drawn with one call; a window only.
+// SFML 2.5, the plain loop: one vertex array of quads (GL_QUADS from client memory, desktop GL,
+// fixed function). Each frame moves every sprite and writes its four vertices (position, colour,
+// texture coordinate) straight into the array through one pointer taken per frame, then draws the
+// array with one call; a window only.
 bool makeSfml(int n, Workload& w, std::string& error) {
     if (!haveDisplay()) {
         error = "SFML needs a display";
@@ -312,19 +314,25 @@ bool makeSfml(int n, Workload& w, std::string& error) {
     w.label = "sfml, window";
     w.frame = [=] {
         window->clear(sf::Color::Black);
-        sf::VertexArray& va = *quads;
-        for (size_t i = 0; i < bunnies->size(); ++i) {
-            Bunny& b = (*bunnies)[i];
+        sf::Vertex* q = &(*quads)[0];
+        const sf::Color white = sf::Color::White;
+        for (Bunny& b : *bunnies) {
             step(b);
             const float x = b.x - kCell / 2.f, y = kHeight - b.y - kCell / 2.f;
             const float u = float(b.cell % kCellsPerRow * kCell), v = float(b.cell / kCellsPerRow * kCell);
-            sf::Vertex* q = &va[i * 4];
-            q[0] = sf::Vertex({x, y}, {u, v});
-            q[1] = sf::Vertex({x + kCell, y}, {u + kCell, v});
-            q[2] = sf::Vertex({x + kCell, y + kCell}, {u + kCell, v + kCell});
-            q[3] = sf::Vertex({x, y + kCell}, {u, v + kCell});
+            // Fields, not sf::Vertex's constructors (out of line in SFML 2.5).
+            auto put = [white](sf::Vertex& to, float px, float py, float tu, float tv) {
+                to.position.x = px, to.position.y = py;
+                to.color = white;
+                to.texCoords.x = tu, to.texCoords.y = tv;
+            };
+            put(q[0], x, y, u, v);
+            put(q[1], x + kCell, y, u + kCell, v);
+            put(q[2], x + kCell, y + kCell, u + kCell, v + kCell);
+            put(q[3], x, y + kCell, u, v + kCell);
+            q += 4;
         }
-        window->draw(va, sf::RenderStates(premultiplied, sf::Transform(), texture.get(), nullptr));
+        window->draw(*quads, sf::RenderStates(premultiplied, sf::Transform(), texture.get(), nullptr));
         window->display();
     };
     w.drawCalls = [] { return 1.0; };

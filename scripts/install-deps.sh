@@ -13,6 +13,7 @@ packages=(
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
   libcairo2-dev python3 python3-cairo python3-numpy lame libjpeg-turbo-progs zip unzip
+  xvfb xauth valgrind
 )
 
 missing=()

@@ -2,7 +2,9 @@
 // Points, sizes, rectangles and 2-D affine transforms, in floats (design units unless a comment
 // says otherwise). GL convention: origin at the bottom left, y up.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -113,8 +115,15 @@ struct AffineTransform {
     // Applies the linear part only.
     constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Rect apply(const Rect& r) const;
+    // No rotation or skew: b and c are zeros, of either sign.
+    constexpr bool isAxisAligned() const {
+        return ((std::bit_cast<uint32_t>(b) | std::bit_cast<uint32_t>(c)) << 1) == 0;
+    }
     // this applied after `first`: result(p) = this(first(p)).
-    AffineTransform operator*(const AffineTransform& first) const;
+    constexpr AffineTransform operator*(const AffineTransform& f) const {
+        return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+                b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+    }
     AffineTransform inverse() const;
     constexpr bool operator==(const AffineTransform&) const = default;
 };

@@ -72,11 +72,12 @@ public:
     // Room for count quads in the current batch, to be filled by the caller before the next
     // call to the renderer. texture 0 draws untextured (a position-colour program).
     V2F_C4B_T2F_Quad* addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count) {
-        if (quadCount_ && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_))
+        if (!quadCount_ || texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_) {
             flush();
-        batchTexture_ = texture;
-        batchProgram_ = program;
-        batchBlend_ = blend;
+            batchTexture_ = texture;
+            batchProgram_ = program;
+            batchBlend_ = blend;
+        }
         size_t at = quadCount_;
         quadCount_ += static_cast<size_t>(count);
         if (quadCount_ > quadCapacity_) grow(quadCount_);

@@ -1,7 +1,9 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/base/Assert.h"
@@ -9,11 +11,19 @@
 #include "engine/input/GLView.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/Sprite.h"
 
 namespace eng {
 
 namespace {
 uint64_t nextOrderOfArrival = 1;
+
+// Equal bit for bit (a NaN equals itself, 0 and -0 differ).
+bool sameBits(const AffineTransform& x, const AffineTransform& y) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return bits(x.a) == bits(y.a) && bits(x.b) == bits(y.b) && bits(x.c) == bits(y.c) &&
+           bits(x.d) == bits(y.d) && bits(x.tx) == bits(y.tx) && bits(x.ty) == bits(y.ty);
+}
 
 // Children with a retain each, so that callbacks may remove siblings during a walk.
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
@@ -136,12 +146,12 @@ Node* Node::getRoot() {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
     anchorPoint_ = a;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -150,38 +160,38 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float sx) {
     scaleX_ = sx;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float sy) {
     scaleY_ = sy;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 bool Node::isVisibleInTree() const {
@@ -213,26 +223,27 @@ void Node::setUserObject(Ref* object) {
 
 // ---- Geometry
 
-const AffineTransform& Node::nodeToParentTransform() const {
-    if (transformDirty_) {
-        Vec2 ap = getAnchorPointInPoints();
-        float x = position_.x, y = position_.y;
-        if (ignoreAnchor_) {
-            x += ap.x;
-            y += ap.y;
-        }
-        float cs = 1, sn = 0;
-        if (rotation_ != 0) {
-            float r = rotation_ * static_cast<float>(std::numbers::pi / 180.0);
-            cs = std::cos(r);
-            sn = std::sin(r);
-        }
-        // translate(x, y) * rotateClockwise * scale * translate(-anchor)
-        float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
-        transform_ = {a, b, c, d, x - (a * ap.x + c * ap.y), y - (b * ap.x + d * ap.y)};
-        transformDirty_ = false;
+void Node::updateTransform() const {
+    const float ax = anchorPoint_.x * contentSize_.width, ay = anchorPoint_.y * contentSize_.height;
+    float x = position_.x, y = position_.y;
+    if (ignoreAnchor_) {
+        x += ax;
+        y += ay;
     }
-    return transform_;
+    float cs = 1, sn = 0;
+    if (rotation_ != 0) {
+        const float r = rotation_ * static_cast<float>(std::numbers::pi / 180.0);
+        cs = std::cos(r);
+        sn = std::sin(r);
+    }
+    // translate(x, y) * rotateClockwise * scale * translate(-anchor)
+    const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
+    transform_ = {a, b, c, d, x - (a * ax + c * ay), y - (b * ax + d * ay)};
+    transformDirty_ = false;
+}
+
+void Node::placeUnder(const AffineTransform& parentWorld) {
+    world_ = parentWorld * nodeToParentTransform();
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
@@ -305,13 +316,29 @@ void Node::cleanup() {
 
 // ---- Drawing
 
+// A root keeps the transform it was drawn under; a node with a parent visited on its own (into a
+// render texture) is made again, and again at its next visit with its parent.
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
-    if (!visible_) return;
-    AffineTransform world = parentTransform * nodeToParentTransform();
+    bool changed = parent_ != nullptr || !sameBits(parentTransform, rootParent_);
+    rootParent_ = parentTransform;
+    visitTree(renderer, parentTransform, changed);
+    if (parent_) worldDirty_ = true;
+}
+
+void Node::visitTree(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged) {
+    if (!visible_) return skipVisit(parentChanged);
+    const bool changed = parentChanged || worldDirty_;
+    updateWorldTransform(parentWorld, parentChanged);
+    auto visitChild = [&](Node* child) {
+        if (child->drawsAsSprite_ && child->children_.empty())
+            static_cast<Sprite*>(child)->visitLeaf(renderer, world_, changed);
+        else
+            child->visitTree(renderer, world_, changed);
+    };
     size_t i = 0, n = children_.size();
-    for (; i < n && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
-    draw(renderer, world);
-    for (; i < n; ++i) children_[i]->visit(renderer, world);
+    for (; i < n && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i]);
+    draw(renderer, world_);
+    for (; i < n; ++i) visitChild(children_[i]);
 }
 
 // ---- Actions

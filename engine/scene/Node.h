@@ -11,7 +11,9 @@
 // Lifecycle: onEnter when the node joins a running tree (schedules and actions resume), onExit
 // when it leaves (they pause), cleanup when it is removed with cleanup (they are dropped).
 // Node::onExit may be called on its own to suspend a subtree; Node::onEnter undoes it.
-// Game-loop thread only.
+//
+// Drawing keeps each node's world transform from the last visit and makes it again only when the
+// node's own transform changed or its parent's world transform did. Game-loop thread only.
 
 #include <functional>
 #include <string>
@@ -95,9 +97,15 @@ public:
     bool isVisible() const { return visible_; }
     // Visible and every ancestor visible.
     bool isVisibleInTree() const;
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color) {
+        color_ = color;
+        colorDirty_ = true;
+    }
     const Color3B& getColor() const { return color_; }
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity) {
+        opacity_ = opacity;
+        colorDirty_ = true;
+    }
     uint8_t getOpacity() const { return opacity_; }
     // With cascading on, getDisplayedOpacity/Color multiply in the parent's displayed values.
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
@@ -125,7 +133,10 @@ public:
     // ---- Geometry
     // The content rectangle in the parent's space (axis-aligned bounds).
     Rect getBoundingBox() const;
-    const AffineTransform& nodeToParentTransform() const;
+    const AffineTransform& nodeToParentTransform() const {
+        if (transformDirty_) updateTransform();
+        return transform_;
+    }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -151,7 +162,9 @@ public:
 
     // ---- Drawing
     // Visits children with z < 0, draws itself, then the other children; skipped when invisible.
-    virtual void visit(Renderer* renderer, const AffineTransform& parentTransform);
+    // Children are visited with their parent (no virtual call); a sprite without children is
+    // drawn straight from the walk.
+    void visit(Renderer* renderer, const AffineTransform& parentTransform);
     // Draws this node alone; nothing in Node.
     virtual void draw(Renderer* renderer, const AffineTransform& worldTransform) {}
 
@@ -187,7 +200,26 @@ public:
 
 protected:
     Node();
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() { transformDirty_ = worldDirty_ = true; }
+    // The world transform of the last visit.
+    const AffineTransform& worldTransform() const { return world_; }
+    // Makes the world transform again under parentWorld when it or this node's transform changed.
+    [[gnu::always_inline]] void updateWorldTransform(const AffineTransform& parentWorld, bool parentChanged) {
+        if (!parentChanged && !worldDirty_) return;
+        if (transformDirty_ && rotation_ == 0 && parentWorld.isAxisAligned()) [[likely]]
+            placeUnturned(parentWorld);
+        else
+            placeUnder(parentWorld);
+        worldDirty_ = false;
+    }
+    // A visit that does not reach this node's subtree: parentChanged is kept for the next one.
+    void skipVisit(bool parentChanged) { worldDirty_ = worldDirty_ || parentChanged; }
+    // The parent's displayed colour or opacity reaches this node's.
+    bool parentCascades() const { return parent_ && (parent_->cascadeColor_ || parent_->cascadeOpacity_); }
+    // Set by Sprite, whose draw no subclass replaces: the walk draws a childless one itself.
+    bool drawsAsSprite_ = false;
+    // The node's own colour or opacity changed since a subclass last read them.
+    bool colorDirty_ = true;
     // Children with z < 0 come first in this list; visit walks it in order.
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
@@ -197,6 +229,27 @@ private:
     uint8_t cascadedOpacity() const;
     Color3B cascadedColor() const;
     void insertChild(Node* child, int z);
+    void visitTree(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged);
+    void updateTransform() const;
+    void placeUnder(const AffineTransform& parentWorld);
+    // The world transform of a node without rotation under an axis-aligned parent, straight from
+    // the node's fields: parentWorld * nodeToParentTransform() but for the signs of zeros. The
+    // node's own transform is left to be made when asked for.
+    void placeUnturned(const AffineTransform& parentWorld) {
+        const float ax = anchorPoint_.x * contentSize_.width, ay = anchorPoint_.y * contentSize_.height;
+        float x = position_.x, y = position_.y;
+        if (ignoreAnchor_) {
+            x += ax;
+            y += ay;
+        }
+        const float pa = parentWorld.a, pd = parentWorld.d;
+        world_ = {pa * scaleX_,
+                  0,
+                  0,
+                  pd * scaleY_,
+                  pa * (x - scaleX_ * ax) + parentWorld.tx,
+                  pd * (y - scaleY_ * ay) + parentWorld.ty};
+    }
     void detachChild(Node* child, bool cleanup);
 
     Scheduler* scheduler_;
@@ -211,8 +264,11 @@ private:
     bool visible_ = true;
     bool ignoreAnchor_ = false;
     bool running_ = false;
-    mutable bool transformDirty_ = true;
+    mutable bool transformDirty_ = true;  // transform_ is stale
+    bool worldDirty_ = true;              // world_ is stale
     mutable AffineTransform transform_;
+    AffineTransform world_;
+    AffineTransform rootParent_;  // what a visit without a parent last drew under
     int tag_ = INVALID_TAG;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;

@@ -184,21 +184,34 @@ void Sprite::setShaderProgram(GLProgram* program) {
                    : GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
 }
 
-void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
-    if (!texture_ || !program_) return;
-    V2F_C4B_T2F_Quad* q = renderer->addQuads(texture_->getName(), program_.get(), blend_, 1);
-    const Color4B color = vertexColorOf(this, texture_->hasPremultipliedAlpha());
-    // quad_ is the rectangle x1..x2 by y1..y2 of the sprite's space (updatePositions): each
-    // product is made once, and each corner sums them as t.apply would. All is read before the
-    // first store into the batch, which the compiler must assume could change t or quad_.
-    const V2F_C4B_T2F bl = quad_.bl, br = quad_.br, tr = quad_.tr, tl = quad_.tl;
-    const float ax1 = t.a * bl.x, ax2 = t.a * tr.x, bx1 = t.b * bl.x, bx2 = t.b * tr.x;
-    const float cy1 = t.c * bl.y, cy2 = t.c * tr.y, dy1 = t.d * bl.y, dy2 = t.d * tr.y;
+Color4B Sprite::cascadedVertexColor() const {
+    return vertexColorOf(this, texture_->hasPremultipliedAlpha());
+}
+
+void Sprite::refreshVertexColor() {
+    colorPremultiplied_ = texture_->hasPremultipliedAlpha();
+    vertexColor_ = vertexColorOf(this, colorPremultiplied_);
+    colorDirty_ = false;
+}
+
+void Sprite::putTurnedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, const AffineTransform& t,
+                           Color4B color) {
+    const V2F_C4B_T2F_Quad in = quad;
+    const float x1 = in.bl.x, y1 = in.bl.y, x2 = in.tr.x, y2 = in.tr.y;
+    const float ax1 = t.a * x1, ax2 = t.a * x2, bx1 = t.b * x1, bx2 = t.b * x2;
+    const float cy1 = t.c * y1, cy2 = t.c * y2, dy1 = t.d * y1, dy2 = t.d * y2;
     const float tx = t.tx, ty = t.ty;
-    q->bl = {ax1 + cy1 + tx, bx1 + dy1 + ty, color, bl.u, bl.v};
-    q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, br.u, br.v};
-    q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, tr.u, tr.v};
-    q->tl = {ax1 + cy2 + tx, bx1 + dy2 + ty, color, tl.u, tl.v};
+    q->bl = {ax1 + cy1 + tx, bx1 + dy1 + ty, color, in.bl.u, in.bl.v};
+    q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, in.br.u, in.br.v};
+    q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, in.tr.u, in.tr.v};
+    q->tl = {ax1 + cy2 + tx, bx1 + dy2 + ty, color, in.tl.u, in.tl.v};
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& t) {
+    Texture2D* texture = texture_.get();
+    if (!texture || !program_) return;
+    const Color4B color = vertexColor();
+    putQuad(renderer->addQuads(texture->getName(), program_.get(), blend_, 1), quad_, t, color);
 }
 
 }  // namespace eng

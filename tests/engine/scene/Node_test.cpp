@@ -38,6 +38,19 @@ public:
     std::vector<std::string>* log;
 };
 
+// Records where its own origin landed the last time it was drawn.
+class OriginRecorder : public Node {
+public:
+    static OriginRecorder* create(Vec2 position) {
+        auto* r = new OriginRecorder();
+        r->setPosition(position);
+        r->autorelease();
+        return r;
+    }
+    void draw(eng::Renderer*, const eng::AffineTransform& world) override { origin = world.apply(Vec2()); }
+    Vec2 origin{-1, -1};
+};
+
 void expectNear(Vec2 a, Vec2 b) {
     EXPECT_NEAR(a.x, b.x, 1e-3) << "x";
     EXPECT_NEAR(a.y, b.y, 1e-3) << "y";
@@ -181,4 +194,102 @@ TEST_F(NodeTest, DisplayedOpacityCascadesWhenTheParentAsksForIt) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
     parent->setCascadeOpacityEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
+}
+
+// The walk keeps world transforms between frames: each change must still reach the subtree.
+TEST_F(NodeTest, ChangesAboveANodeReachItsWorldTransformAtTheNextVisit) {
+    auto* root = Node::create();
+    auto* parent = Node::create();
+    parent->setPosition(100, 200);
+    auto* child = OriginRecorder::create({10, 20});
+    parent->addChild(child);
+    root->addChild(parent);
+    const auto visit = [&] {
+        child->origin = {-1, -1};
+        root->visit(nullptr, eng::AffineTransform::identity());
+        return child->origin;
+    };
+    expectNear(visit(), {110, 220});
+    expectNear(visit(), {110, 220});  // nothing changed: the kept transform
+    parent->setPosition(300, 400);
+    expectNear(visit(), {310, 420});
+    parent->setScale(2);  // (10, 20) doubled
+    expectNear(visit(), {320, 440});
+    parent->setRotation(90);  // (20, 40) turned a quarter clockwise is (40, -20)
+    expectNear(visit(), {340, 380});
+    root->setPosition(5, 6);  // two levels up
+    expectNear(visit(), {345, 386});
+    child->setPosition(0, 0);
+    expectNear(visit(), {305, 406});
+    // The same root drawn under another transform, then under the first again.
+    child->origin = {-1, -1};
+    root->visit(nullptr, eng::AffineTransform::translation(1000, 0));
+    expectNear(child->origin, {1305, 406});
+    expectNear(visit(), {305, 406});
+}
+
+TEST_F(NodeTest, AChildAddedToAMovedParentIsPlacedUnderIt) {
+    auto* root = Node::create();
+    auto* a = Node::create();
+    auto* b = Node::create();
+    a->setPosition(100, 0);
+    b->setPosition(0, 100);
+    root->addChild(a);
+    root->addChild(b);
+    root->visit(nullptr, eng::AffineTransform::identity());
+    a->setPosition(50, 60);
+    root->visit(nullptr, eng::AffineTransform::identity());
+
+    auto* child = OriginRecorder::create({1, 2});
+    a->addChild(child);
+    root->visit(nullptr, eng::AffineTransform::identity());
+    expectNear(child->origin, {51, 62});
+
+    // Moved to a parent that has not changed since its last visit.
+    child->retain();
+    child->removeFromParent();
+    b->addChild(child);
+    child->release();
+    root->visit(nullptr, eng::AffineTransform::identity());
+    expectNear(child->origin, {1, 102});
+}
+
+TEST_F(NodeTest, AParentMovedWhileHiddenShowsItsChildrenWhereItIsNow) {
+    auto* root = Node::create();
+    auto* parent = Node::create();
+    parent->setPosition(100, 100);
+    auto* child = OriginRecorder::create({1, 1});
+    parent->addChild(child);
+    root->addChild(parent);
+    root->visit(nullptr, eng::AffineTransform::identity());
+    expectNear(child->origin, {101, 101});
+
+    parent->setVisible(false);
+    root->setPosition(7, 8);  // the hidden parent's own transform stays as it was
+    root->visit(nullptr, eng::AffineTransform::identity());
+    parent->setVisible(true);
+    root->visit(nullptr, eng::AffineTransform::identity());
+    expectNear(child->origin, {108, 109});
+}
+
+TEST_F(NodeTest, ANodeDrawnApartFromItsTreeIsPlacedInItAgainAtTheNextWalk) {
+    // As a render texture draws a node of the scene on its own.
+    auto* root = Node::create();
+    auto* parent = Node::create();
+    parent->setPosition(100, 200);
+    auto* child = OriginRecorder::create({10, 20});
+    auto* grandchild = OriginRecorder::create({1, 1});
+    child->addChild(grandchild);
+    parent->addChild(child);
+    root->addChild(parent);
+    root->visit(nullptr, eng::AffineTransform::identity());
+    expectNear(grandchild->origin, {111, 221});
+
+    child->visit(nullptr, eng::AffineTransform::identity());
+    expectNear(child->origin, {10, 20});
+    expectNear(grandchild->origin, {11, 21});
+
+    root->visit(nullptr, eng::AffineTransform::identity());
+    expectNear(child->origin, {110, 220});
+    expectNear(grandchild->origin, {111, 221});
 }

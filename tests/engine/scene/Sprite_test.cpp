@@ -122,6 +122,45 @@ TEST_F(SpriteTest, BatchNodeDrawsItsChildrenInOneCall) {
     EXPECT_EQ(eng::SpriteBatchNode::create("missing.png"), nullptr);
 }
 
+TEST_F(SpriteTest, SpritesFollowTheirParentsChangesFromFrameToFrame) {
+    const Color4B white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    std::string file = writePng("w4.png", 4, 4, {255, 255, 255, 255});
+    auto* parent = eng::Node::create();
+    parent->setPosition(100, 100);
+    Sprite* s = Sprite::create(file);  // 4 x 4 about its centre: 108..111 at first
+    s->setPosition(10, 10);
+    parent->addChild(s);
+    scene()->addChild(parent);
+    renderFrame();
+    EXPECT_TRUE(colorNear(pixel(108, 108), white));
+    EXPECT_TRUE(colorNear(pixel(111, 111), white));
+
+    parent->setPosition(200, 300);  // 208..211 by 308..311
+    renderFrame();
+    EXPECT_TRUE(colorNear(pixel(110, 110), black));
+    EXPECT_TRUE(colorNear(pixel(208, 308), white));
+    EXPECT_TRUE(colorNear(pixel(211, 311), white));
+
+    // Added to the moved parent: 228..231 by 328..331.
+    Sprite* t = Sprite::create(file);
+    t->setPosition(30, 30);
+    parent->addChild(t);
+    renderFrame();
+    EXPECT_TRUE(colorNear(pixel(228, 328), white));
+    EXPECT_TRUE(colorNear(pixel(231, 331), white));
+    EXPECT_TRUE(colorNear(pixel(232, 331), black));
+
+    // Doubled: the first now 8 x 8 about (220, 320), the second about (260, 360).
+    parent->setScale(2);
+    renderFrame();
+    EXPECT_TRUE(colorNear(pixel(208, 308), black));
+    EXPECT_TRUE(colorNear(pixel(216, 316), white));
+    EXPECT_TRUE(colorNear(pixel(223, 323), white));
+    EXPECT_TRUE(colorNear(pixel(224, 323), black));
+    EXPECT_TRUE(colorNear(pixel(256, 356), white));
+    EXPECT_TRUE(colorNear(pixel(263, 363), white));
+}
+
 TEST_F(SpriteTest, HiddenParentHidesItsSprites) {
     auto* parent = eng::Node::create();
     Sprite* s = Sprite::create(writePng("w.png", 4, 4, {255, 255, 255, 255}));
