@@ -194,7 +194,7 @@ TEST_F(TouchDispatcherTest, GLViewFeedsSurfacePixelsThroughTheShowAllMapping) {
     view->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
     director()->setOpenGLView(view);
     layer("p", 0, true);
-    intptr_t id = 7;
+    int64_t id = 7;
     float x = 540, y = 1200;
     view->handleTouchesBegin(1, &id, &x, &y);
     ASSERT_EQ(log, (std::vector<std::string>{"p.began"}));
