@@ -202,6 +202,16 @@ TEST_F(TouchDispatcherTest, GLViewFeedsSurfacePixelsThroughTheShowAllMapping) {
     EXPECT_EQ(log.back(), "p.ended");
 }
 
+TEST_F(TouchDispatcherTest, IdsThatDifferOnlyAbove32BitsAreTwoFingers) {
+    eng::Touch* low = touchBegin({100, 1000}, 5);
+    eng::Touch* high = touchBegin({600, 200}, 5 + (int64_t{1} << 32));
+    ASSERT_NE(low, high);
+    EXPECT_EQ(high->getID(), 4294967301);
+    touchMove({110, 990}, 5);
+    EXPECT_EQ(low->getLocation(), eng::Vec2(110, 990));
+    EXPECT_EQ(high->getLocation(), eng::Vec2(600, 200));
+}
+
 TEST_F(TouchDispatcherTest, BackKeyReachesLayersWithKeyInputOnTheStage) {
     auto* a = Probe::create("a", &log, false);
     a->setKeypadEnabled(true);
