@@ -99,3 +99,32 @@ function(gf_write_rules)
   list(JOIN rules "\n" text)
   file(WRITE ${CMAKE_BINARY_DIR}/module_rules.txt "${text}\n")
 endfunction()
+
+# In a cross build, writes bin/NAME for every executable NAME: a script that runs it through
+# CMAKE_CROSSCOMPILING_EMULATOR, with the script's own path as the program's argv[0]. Call once,
+# after every target is declared.
+function(gf_write_emulator_scripts)
+  if(NOT CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  set(emulator)
+  foreach(a ${CMAKE_CROSSCOMPILING_EMULATOR})
+    string(APPEND emulator "'${a}' ")
+  endforeach()
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs d)
+    get_property(subdirs DIRECTORY ${d} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${d} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(kind ${t} TYPE)
+      if(kind STREQUAL "EXECUTABLE")
+        file(GENERATE OUTPUT ${GLYPHFALL_BIN_DIR}/$<TARGET_FILE_NAME:${t}>
+             CONTENT "#!/bin/sh\nexec ${emulator}-0 \"$0\" '$<TARGET_FILE:${t}>' \"$@\"\n"
+             FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                              WORLD_EXECUTE)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

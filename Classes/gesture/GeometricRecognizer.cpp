@@ -6,8 +6,13 @@
 #include <numbers>
 #include <stdexcept>
 
+// The vector paths work on pairs of doubles: SSE2 on x86-64, NEON on AArch64 (32-bit arm's NEON
+// has no double lanes, so it takes the scalar path). Each gives the scalar path's bits.
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+#include <arm_neon.h>
+#define GF_RECOGNIZER_NEON 1
 #endif
 
 #include "gesture/SampleGestures.h"
@@ -38,6 +43,17 @@ inline double addDistances(const Point2D* a, const Point2D* b, size_t i, size_t 
         const __m128d r = _mm_sqrt_pd(_mm_add_pd(_mm_unpacklo_pd(sq0, sq1), _mm_unpackhi_pd(sq0, sq1)));
         sum += _mm_cvtsd_f64(r);
         sum += _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+    }
+#elif defined(GF_RECOGNIZER_NEON)
+    static_assert(sizeof(Point2D) == 2 * sizeof(double));
+    for (; i + 1 < end; i += 2) {
+        const float64x2_t d0 = vsubq_f64(vld1q_f64(&b[i].x), vld1q_f64(&a[i].x));
+        const float64x2_t d1 = vsubq_f64(vld1q_f64(&b[i + 1].x), vld1q_f64(&a[i + 1].x));
+        const float64x2_t sq0 = vmulq_f64(d0, d0), sq1 = vmulq_f64(d1, d1);
+        // (dx0^2 + dy0^2, dx1^2 + dy1^2)
+        const float64x2_t r = vsqrtq_f64(vaddq_f64(vzip1q_f64(sq0, sq1), vzip2q_f64(sq0, sq1)));
+        sum += vgetq_lane_f64(r, 0);
+        sum += vgetq_lane_f64(r, 1);
     }
 #endif
     for (; i < end; ++i) sum += distance(a[i], b[i]);
@@ -155,6 +171,13 @@ size_t GeometricRecognizer::likelyWinner(const Path2D& candidate) const {
             acc = _mm_add_pd(acc, _mm_mul_pd(d, d));
         }
         const double sum = _mm_cvtsd_f64(acc) + _mm_cvtsd_f64(_mm_unpackhi_pd(acc, acc));
+#elif defined(GF_RECOGNIZER_NEON)
+        float64x2_t acc = vdupq_n_f64(0.0);
+        for (size_t i = 0; i < n; i += kStride) {
+            const float64x2_t d = vsubq_f64(vld1q_f64(&t[i].x), vld1q_f64(&candidate[i].x));
+            acc = vaddq_f64(acc, vmulq_f64(d, d));
+        }
+        const double sum = vgetq_lane_f64(acc, 0) + vgetq_lane_f64(acc, 1);
 #else
         double sum = 0.0;
         for (size_t i = 0; i < n; i += kStride) {

@@ -183,7 +183,7 @@ std::string ZEBManager::getPackageName() {
     return thirdPartOpt(OPT_PACKAGE_NAME, "");
 }
 
-long ZEBManager::getSystemBootSeconds() {
+int64_t ZEBManager::getSystemBootSeconds() {
     return zebDecimalValue(thirdPartOpt(OPT_BOOT_SECONDS, ""));
 }
 

@@ -73,7 +73,7 @@ public:
     std::string getMacAddress();
     std::string getDeviceToken();
     std::string getPackageName();
-    long getSystemBootSeconds();
+    int64_t getSystemBootSeconds();
     bool checkHasInstallAPP(const std::string& appId);
 
     // Platform user interface. Dialog and loading texts are "|"-separated on the wire; a "|" inside

@@ -4,21 +4,21 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "services/VexaJni.h"
 #include "services/ZEBConfig.h"
 
-long zebDecimalValue(const std::string& answer) {
+int64_t zebDecimalValue(const std::string& answer) {
     size_t i = 0;
     bool negative = false;
     if (i < answer.size() && (answer[i] == '-' || answer[i] == '+')) negative = answer[i++] == '-';
-    long value = 0;
+    int64_t value = 0;
     for (; i < answer.size() && answer[i] >= '0' && answer[i] <= '9'; ++i) {
         int digit = answer[i] - '0';
-        if (value > (LONG_MAX - digit) / 10) return negative ? LONG_MIN : LONG_MAX;
+        if (value > (INT64_MAX - digit) / 10) return negative ? INT64_MIN : INT64_MAX;
         value = value * 10 + digit;
     }
     return negative ? -value : value;

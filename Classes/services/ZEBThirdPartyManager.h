@@ -3,6 +3,7 @@
 // operation code and one text and answers one text. Later results (prices, purchases) come back
 // through the natives as notifications. Game-loop thread only.
 
+#include <cstdint>
 #include <string>
 
 // The operation codes of "thirdpartOpt".
@@ -54,7 +55,7 @@ enum thirdPartTypeInfo {
 };
 
 // The decimal value at the start of an answer ("01" is 1, "12ab" is 12); 0 without digits.
-long zebDecimalValue(const std::string& answer);
+int64_t zebDecimalValue(const std::string& answer);
 
 class ZEBThirdPartyManager {
 public:

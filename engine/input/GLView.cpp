@@ -96,41 +96,41 @@ Rect GLView::convertDesignToViewportPixels(const Rect& r) const {
 
 // ---- Input
 
-bool GLView::passes(ViewInputEvent::Kind kind, intptr_t id, float x, float y) const {
+bool GLView::passes(ViewInputEvent::Kind kind, int64_t id, float x, float y) const {
     return !inputTap_ || inputTap_(ViewInputEvent{kind, id, x, y});
 }
 
 namespace {
 template <class F>
-void forEachTouch(int count, const intptr_t ids[], const float xs[], const float ys[], F f) {
+void forEachTouch(int count, const int64_t ids[], const float xs[], const float ys[], F f) {
     for (int i = 0; i < count; ++i) f(ids[i], xs[i], ys[i]);
 }
 }  // namespace
 
-void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+void GLView::handleTouchesBegin(int count, const int64_t ids[], const float xs[], const float ys[]) {
     auto* d = TouchDispatcher::getInstance();
-    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+    forEachTouch(count, ids, xs, ys, [&](int64_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_BEGIN, id, x, y)) d->touchBegan(id, convertFrameToView({x, y}));
     });
 }
 
-void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+void GLView::handleTouchesMove(int count, const int64_t ids[], const float xs[], const float ys[]) {
     auto* d = TouchDispatcher::getInstance();
-    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+    forEachTouch(count, ids, xs, ys, [&](int64_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_MOVE, id, x, y)) d->touchMoved(id, convertFrameToView({x, y}));
     });
 }
 
-void GLView::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+void GLView::handleTouchesEnd(int count, const int64_t ids[], const float xs[], const float ys[]) {
     auto* d = TouchDispatcher::getInstance();
-    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+    forEachTouch(count, ids, xs, ys, [&](int64_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_END, id, x, y)) d->touchEnded(id, convertFrameToView({x, y}));
     });
 }
 
-void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+void GLView::handleTouchesCancel(int count, const int64_t ids[], const float xs[], const float ys[]) {
     auto* d = TouchDispatcher::getInstance();
-    forEachTouch(count, ids, xs, ys, [&](intptr_t id, float x, float y) {
+    forEachTouch(count, ids, xs, ys, [&](int64_t id, float x, float y) {
         if (passes(ViewInputEvent::TOUCH_CANCEL, id, x, y)) d->touchCancelled(id, convertFrameToView({x, y}));
     });
 }

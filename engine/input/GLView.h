@@ -31,7 +31,7 @@ struct ViewInputEvent {
         FOREGROUND = 'F',
     };
     Kind kind = TOUCH_BEGIN;
-    intptr_t id = 0;
+    int64_t id = 0;
     float x = 0, y = 0;
 };
 
@@ -96,10 +96,10 @@ public:
     Rect convertDesignToViewportPixels(const Rect& design) const;
 
     // ---- Input, in surface pixels; forwarded to the touch and key dispatchers.
-    void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
-    void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
-    void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
-    void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesBegin(int count, const int64_t ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(int count, const int64_t ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(int count, const int64_t ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(int count, const int64_t ids[], const float xs[], const float ys[]);
     void handleBackKey();
     void handleMenuKey();
     // The application leaves the screen and comes back (through the shared Application).
@@ -118,7 +118,7 @@ protected:
 
 private:
     void updateDesignResolution();
-    bool passes(ViewInputEvent::Kind kind, intptr_t id = 0, float x = 0, float y = 0) const;
+    bool passes(ViewInputEvent::Kind kind, int64_t id = 0, float x = 0, float y = 0) const;
 
     Size frameSize_{720, 1280};
     Size designSize_{720, 1280};

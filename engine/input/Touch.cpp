@@ -4,7 +4,7 @@
 
 namespace eng {
 
-Touch* Touch::create(intptr_t id, Vec2 locationInView) {
+Touch* Touch::create(int64_t id, Vec2 locationInView) {
     auto* t = new Touch(id, locationInView);
     t->autorelease();
     return t;

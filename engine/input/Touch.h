@@ -14,9 +14,9 @@ class Event {};
 
 class Touch : public Ref {
 public:
-    static Touch* create(intptr_t id, Vec2 locationInView);
+    static Touch* create(int64_t id, Vec2 locationInView);
 
-    intptr_t getID() const { return id_; }
+    int64_t getID() const { return id_; }
     // GL design coordinates.
     Vec2 getLocation() const;
     Vec2 getPreviousLocation() const;
@@ -32,8 +32,8 @@ public:
     void setTouchInfo(Vec2 locationInView);
 
 private:
-    Touch(intptr_t id, Vec2 p) : id_(id), point_(p), previous_(p), start_(p) {}
-    intptr_t id_;
+    Touch(int64_t id, Vec2 p) : id_(id), point_(p), previous_(p), start_(p) {}
+    int64_t id_;
     Vec2 point_, previous_, start_;
 };
 

@@ -260,7 +260,7 @@ void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches, Event
 
 // ---- Feeding by id
 
-Touch* TouchDispatcher::feed(intptr_t id, Vec2 location, Phase phase) {
+Touch* TouchDispatcher::feed(int64_t id, Vec2 location, Phase phase) {
     RefPtr<Touch> touch;
     if (phase == Phase::Began) {
         touch = Touch::create(id, location);
@@ -277,23 +277,23 @@ Touch* TouchDispatcher::feed(intptr_t id, Vec2 location, Phase phase) {
     return touch.get();
 }
 
-Touch* TouchDispatcher::touchBegan(intptr_t id, Vec2 p) {
+Touch* TouchDispatcher::touchBegan(int64_t id, Vec2 p) {
     return feed(id, p, Phase::Began);
 }
-Touch* TouchDispatcher::touchMoved(intptr_t id, Vec2 p) {
+Touch* TouchDispatcher::touchMoved(int64_t id, Vec2 p) {
     return feed(id, p, Phase::Moved);
 }
-Touch* TouchDispatcher::touchEnded(intptr_t id, Vec2 p) {
+Touch* TouchDispatcher::touchEnded(int64_t id, Vec2 p) {
     return feed(id, p, Phase::Ended);
 }
-Touch* TouchDispatcher::touchCancelled(intptr_t id, Vec2 p) {
+Touch* TouchDispatcher::touchCancelled(int64_t id, Vec2 p) {
     return feed(id, p, Phase::Cancelled);
 }
 
 void TouchDispatcher::cancelAllTouches() {
-    std::vector<intptr_t> ids;
+    std::vector<int64_t> ids;
     for (auto& [id, touch] : active_) ids.push_back(id);
-    for (intptr_t id : ids) {
+    for (int64_t id : ids) {
         auto it = active_.find(id);
         if (it != active_.end()) feed(id, it->second->getLocationInView(), Phase::Cancelled);
     }

@@ -72,10 +72,10 @@ public:
 
     // ---- Feeding touches
     // By id, in view design coordinates: what GL views call. Returns the touch object.
-    Touch* touchBegan(intptr_t id, Vec2 locationInView);
-    Touch* touchMoved(intptr_t id, Vec2 locationInView);
-    Touch* touchEnded(intptr_t id, Vec2 locationInView);
-    Touch* touchCancelled(intptr_t id, Vec2 locationInView);
+    Touch* touchBegan(int64_t id, Vec2 locationInView);
+    Touch* touchMoved(int64_t id, Vec2 locationInView);
+    Touch* touchEnded(int64_t id, Vec2 locationInView);
+    Touch* touchCancelled(int64_t id, Vec2 locationInView);
     // Cancels every touch in progress (the window lost focus).
     void cancelAllTouches();
 
@@ -111,12 +111,12 @@ private:
     void eraseHandler(std::vector<Handler>& list, TouchDelegate* delegate);
     void markRemoved(TouchDelegate* delegate);
     static void sortHandlers(std::vector<Handler>& list);
-    Touch* feed(intptr_t id, Vec2 location, Phase phase);
+    Touch* feed(int64_t id, Vec2 location, Phase phase);
 
     std::vector<Handler> targeted_;
     std::vector<Handler> standard_;
     std::vector<PendingOp> pending_;
-    std::unordered_map<intptr_t, RefPtr<Touch>> active_;
+    std::unordered_map<int64_t, RefPtr<Touch>> active_;
     uint64_t nextOrder_ = 0;
     int dispatching_ = 0;
     bool dispatchEvents_ = true;

@@ -271,7 +271,7 @@ bool InputTape::load(const std::string& path, std::string* error) {
             if (e.kind == 'B' || e.kind == 'M' || e.kind == 'E' || e.kind == 'C') {
                 long long id = 0;
                 if (!(fields >> id >> e.x >> e.y)) return fail(number, "is damaged");
-                e.id = static_cast<intptr_t>(id);
+                e.id = static_cast<int64_t>(id);
             }
             events_.push_back(e);
         }

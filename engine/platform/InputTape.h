@@ -52,7 +52,7 @@ struct TapeEvent {
     static constexpr char kContextLoss = 'X';
     uint32_t frame = 0;
     char kind = ViewInputEvent::TOUCH_BEGIN;
-    intptr_t id = 0;
+    int64_t id = 0;
     float x = 0, y = 0;
 };
 

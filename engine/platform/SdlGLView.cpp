@@ -166,7 +166,7 @@ void SdlGLView::toPixels(float x, float y, float& px, float& py) const {
 }
 
 void SdlGLView::touch(int phase, float px, float py) {
-    const intptr_t id = 0;
+    const int64_t id = 0;
     lastX_ = px;
     lastY_ = py;
     switch (phase) {

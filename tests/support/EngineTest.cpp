@@ -98,19 +98,19 @@ eng::Scene* EngineTest::scene() const {
     return director()->getRunningScene();
 }
 
-eng::Touch* EngineTest::touchBegin(eng::Vec2 p, intptr_t id) {
+eng::Touch* EngineTest::touchBegin(eng::Vec2 p, int64_t id) {
     return director()->getTouchDispatcher()->touchBegan(id, director()->convertToUI(p));
 }
-eng::Touch* EngineTest::touchMove(eng::Vec2 p, intptr_t id) {
+eng::Touch* EngineTest::touchMove(eng::Vec2 p, int64_t id) {
     return director()->getTouchDispatcher()->touchMoved(id, director()->convertToUI(p));
 }
-eng::Touch* EngineTest::touchEnd(eng::Vec2 p, intptr_t id) {
+eng::Touch* EngineTest::touchEnd(eng::Vec2 p, int64_t id) {
     return director()->getTouchDispatcher()->touchEnded(id, director()->convertToUI(p));
 }
-eng::Touch* EngineTest::touchCancel(eng::Vec2 p, intptr_t id) {
+eng::Touch* EngineTest::touchCancel(eng::Vec2 p, int64_t id) {
     return director()->getTouchDispatcher()->touchCancelled(id, director()->convertToUI(p));
 }
-void EngineTest::tap(eng::Vec2 p, intptr_t id) {
+void EngineTest::tap(eng::Vec2 p, int64_t id) {
     touchBegin(p, id);
     touchEnd(p, id);
 }

@@ -62,12 +62,12 @@ protected:
     const TempDir& writableDir() const { return dir_; }
 
     // One finger, in GL design coordinates, through the director's touch dispatcher.
-    eng::Touch* touchBegin(eng::Vec2 glPoint, intptr_t id = 0);
-    eng::Touch* touchMove(eng::Vec2 glPoint, intptr_t id = 0);
-    eng::Touch* touchEnd(eng::Vec2 glPoint, intptr_t id = 0);
-    eng::Touch* touchCancel(eng::Vec2 glPoint, intptr_t id = 0);
+    eng::Touch* touchBegin(eng::Vec2 glPoint, int64_t id = 0);
+    eng::Touch* touchMove(eng::Vec2 glPoint, int64_t id = 0);
+    eng::Touch* touchEnd(eng::Vec2 glPoint, int64_t id = 0);
+    eng::Touch* touchCancel(eng::Vec2 glPoint, int64_t id = 0);
     // A tap: begin and end at the same point.
-    void tap(eng::Vec2 glPoint, intptr_t id = 0);
+    void tap(eng::Vec2 glPoint, int64_t id = 0);
     void pressBack();
 
     // Log lines written since the test started (they are still printed to standard error).

@@ -178,7 +178,7 @@ TEST_F(ZEBManagerTest, DecimalValueReadsLeadingDigitsOnly) {
     EXPECT_EQ(zebDecimalValue("42abc"), 42);
     EXPECT_EQ(zebDecimalValue("-5"), -5);
     EXPECT_EQ(zebDecimalValue(" 5"), 0);
-    EXPECT_EQ(zebDecimalValue("99999999999999999999999"), LONG_MAX);
+    EXPECT_EQ(zebDecimalValue("99999999999999999999999"), INT64_MAX);
 }
 
 TEST_F(ZEBManagerTest, WithoutTheJavaSideEveryOperationGivesItsEmptyResult) {

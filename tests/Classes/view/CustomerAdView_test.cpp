@@ -248,12 +248,14 @@ TEST_F(CustomerAdViewTest, OnlyAnImageAnsweredWith2xxIsKeptAndShown) {
 
 TEST_F(CustomerAdViewTest, DownloadedPictureIsDrawnInFrontOfTheBlackFrame) {
     server_.serve("/pic.png", 200, png_);
+    server_.hold(true);
     CustomerAdView* ad = open("com.ok", 10, server_.url("/pic.png"));
     ASSERT_NE(ad, nullptr);
     // The picture's corner is 90 right of and 100 below the panel's top-left corner.
     eng::Vec2 inside = ad->getContent()->convertToWorldSpace(eng::Vec2(100, 630));
     renderFrame();
     EXPECT_TRUE(gftest::colorNear(pixel(int(inside.x), int(inside.y)), {0, 0, 0, 255}));
+    server_.hold(false);
     deliver();
     renderFrame();
     EXPECT_TRUE(gftest::colorNear(pixel(int(inside.x), int(inside.y)), {255, 0, 0, 255}));

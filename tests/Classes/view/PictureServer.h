@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -50,6 +51,9 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         answers_[path] = {status, body};
     }
+    // While held, connections wait unanswered: a frame can be drawn before the answer however fast
+    // or slow the machine is.
+    void hold(bool held) { held_ = held; }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -62,6 +66,10 @@ public:
 private:
     void loop() {
         while (!stopping_) {
+            if (held_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
             int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -109,6 +117,7 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> held_{false};
     std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, Answer> answers_;

@@ -194,12 +194,22 @@ TEST_F(TouchDispatcherTest, GLViewFeedsSurfacePixelsThroughTheShowAllMapping) {
     view->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
     director()->setOpenGLView(view);
     layer("p", 0, true);
-    intptr_t id = 7;
+    int64_t id = 7;
     float x = 540, y = 1200;
     view->handleTouchesBegin(1, &id, &x, &y);
     ASSERT_EQ(log, (std::vector<std::string>{"p.began"}));
     view->handleTouchesEnd(1, &id, &x, &y);
     EXPECT_EQ(log.back(), "p.ended");
+}
+
+TEST_F(TouchDispatcherTest, IdsThatDifferOnlyAbove32BitsAreTwoFingers) {
+    eng::Touch* low = touchBegin({100, 1000}, 5);
+    eng::Touch* high = touchBegin({600, 200}, 5 + (int64_t{1} << 32));
+    ASSERT_NE(low, high);
+    EXPECT_EQ(high->getID(), 4294967301);
+    touchMove({110, 990}, 5);
+    EXPECT_EQ(low->getLocation(), eng::Vec2(110, 990));
+    EXPECT_EQ(high->getLocation(), eng::Vec2(600, 200));
 }
 
 TEST_F(TouchDispatcherTest, BackKeyReachesLayersWithKeyInputOnTheStage) {

@@ -32,7 +32,8 @@ final class DesktopFiles {
                         && Files.getLastModifiedTime(p, java.nio.file.LinkOption.NOFOLLOW_LINKS).toMillis() < before)
                     Files.deleteIfExists(p);
             }
-        } catch (IOException e) {
+        } catch (IOException | java.nio.file.DirectoryIteratorException e) {
+            // A folder that fails while it is read (EOVERFLOW, I/O errors) throws the latter.
             System.err.println("PLATFORM: cannot clear temporary files in " + folder + ": " + e.getMessage());
         }
     }
