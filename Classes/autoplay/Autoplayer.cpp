@@ -351,6 +351,7 @@ void Autoplayer::observe(const Sight& sight) {
         topNode_ = topNode;
         topSince_ = frame_;
         actionsOnTop_ = 0;
+        boughtOnTop_ = false;
     }
     if (gallery_) {
         if (top && frame_ - topSince_ == kSettleFrames) gallery_->shot(galleryName(top->name));
@@ -490,8 +491,9 @@ void Autoplayer::onScreen(const Screen& screen, const Sight& sight) {
         // One item bought per visit while the gold keeps a continue in reserve.
         eng::Vec2 at;
         int kind = hand_.between(1, 3);
-        if (!options_.balance && actionsOnTop_ == 0 && goldNow() >= kContinuePrice + 20 &&
-            hand_.chance(0.6) && screen.tagPath({kind, 6}, at)) {
+        if (!options_.balance && !boughtOnTop_ && goldNow() >= kContinuePrice + 20 && hand_.chance(0.6) &&
+            screen.tagPath({kind, 6}, at)) {
+            boughtOnTop_ = true;
             tap(at);
             return;
         }

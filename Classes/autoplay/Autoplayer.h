@@ -127,6 +127,8 @@ private:
     eng::Node* topNode_ = nullptr;
     uint32_t topSince_ = 0;
     int actionsOnTop_ = 0;
+    // Whether it bought an item on the purchase screen on top (its first Back comes before).
+    bool boughtOnTop_ = false;
 
     // The battle being played.
     eng::Layer* battle_ = nullptr;

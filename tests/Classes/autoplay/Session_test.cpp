@@ -111,7 +111,8 @@ TEST(Session, PlaysFromAndSavesIntoAnExistingAccount) {
               0);
     std::filesystem::copy(dir.file("save"), dir.file("copy"), std::filesystem::copy_options::recursive);
 
-    const std::string args = "--autoplay --battles 1 --skill novice --seed 5" + quick(dir);
+    // Seed 1 buys an item on the purchase screen before its battle.
+    const std::string args = "--autoplay --battles 1 --skill novice --seed 1" + quick(dir);
     auto run = play(args + " --record " + dir.file("run.tape") + " --save-dir " + dir.file("save"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(run.says("never read")) << run.output;

@@ -12,11 +12,11 @@ namespace {
 class ScreensWithBattleTest : public screenstest::ScreensTest {
 protected:
     // From the home screen through the purchase screen's start button into a battle whose waves
-    // are one monster of type 2 (20 points) every 100 s.
+    // are one monster of type 2 (20 points) every 60 s.
     GameLayer* playFromHome() {
         HomeView* home = startAtHome();
         if (GameConfig::getInstance()->loadFromText(
-                R"({"MAX_LEVEL":1,"SCORE":[],"MIN_NUM":[1],"MAX_NUM":[1],"COOL_TIME":[100],
+                R"({"MAX_LEVEL":1,"SCORE":[],"MIN_NUM":[1],"MAX_NUM":[1],"COOL_TIME":[60],
                     "SPEED":[600],"RANDOM_TYPE":[[0,0,100,0,0]],"MOVE_TYPE":[[100,0]],
                     "MONSTER_SCORE_LIST":[10,15,20,40,70]})",
                 "test") != 1)
