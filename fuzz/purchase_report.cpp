@@ -18,6 +18,7 @@
 #include "services/ZEBGoldManager.h"
 #include "services/ZEBManager.h"
 #include "services/ZEBPlayerInfo.h"
+#include "services/ZEBRedeemedOrders.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string pId = IAP_PRODUCT_SKUs[data[0] % 3];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
+    // Each input is a first purchase: neither the account nor the store's record has seen it.
+    std::remove((eng::FileUtils::getInstance()->getWritablePath() + ZEBRedeemedOrders::kFileName).c_str());
     Record* record = new Record();
     ZEBManager::getInstance()->setPlayerInfo(record);
     credited = 0;
