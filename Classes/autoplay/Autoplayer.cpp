@@ -358,6 +358,10 @@ void Autoplayer::observe(const Sight& sight) {
         if (sight.frozen) {
             const DialogManager::Question& q = DialogManager::getInstance()->lastQuestion();
             gallery_->shotAsked("quit-confirmation", q.title, q.message, q.buttons);
+        } else if (quitAsked_) {
+            // A run that draws nothing draws the frames from the quit question on, so that its
+            // picture shows the screen the question is asked over.
+            eng::DesktopHost::getInstance()->drawNextFrame();
         }
     }
 }

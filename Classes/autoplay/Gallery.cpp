@@ -106,6 +106,12 @@ void Gallery::take(const std::string& name) {
 void Gallery::shotAsked(const std::string& name, const std::string& title, const std::string& message,
                         const std::vector<std::string>& buttons) {
     if (std::find(names_.begin(), names_.end(), name) != names_.end()) return;
+    // A run that draws nothing still holds the last picture it took: the question waits for the
+    // next frame, drawn with the game as it is under the question.
+    if (!eng::DesktopHost::getInstance()->frameWasDrawn()) {
+        eng::DesktopHost::getInstance()->drawNextFrame();
+        return;
+    }
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     if (!eng::DesktopHost::getInstance()->readFrame(rgba, w, h)) {
