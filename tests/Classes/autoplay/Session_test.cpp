@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "PlaySupport.h"
+#include "engine/render/Image.h"
 #include "support/TempDir.h"
 
 using gftest::figure;
@@ -227,9 +229,29 @@ TEST(Session, AGalleryRunDrawsOnlyItsPictures) {
         // A frame never drawn reads back as one flat colour, a few hundred bytes of PNG.
         EXPECT_GT(std::filesystem::file_size(entry.path()), 8000u) << entry.path();
     }
-    for (const char* name : {"home.png", "battle-early.png", "game-over.png", "contact-sheet.png"})
+    for (const char* name :
+         {"home.png", "battle-early.png", "game-over.png", "quit-confirmation.png", "contact-sheet.png"})
         EXPECT_TRUE(std::filesystem::exists(dir.file("shots") + "/" + name)) << name;
     EXPECT_TRUE(run.says("AUTOPLAY: gallery of " + std::to_string(shots) + " shots")) << run.output;
+
+    // The quit question is asked on the home screen: above its box the picture is the home screen
+    // dimmed to 45 %, not the last picture taken before it (game over).
+    eng::RefPtr<eng::Image> home(eng::Image::create()), asked(eng::Image::create());
+    ASSERT_TRUE(home->initWithImageFile(dir.file("shots") + "/home.png"));
+    ASSERT_TRUE(asked->initWithImageFile(dir.file("shots") + "/quit-confirmation.png"));
+    ASSERT_EQ(home->getWidth(), asked->getWidth());
+    const int bpp = home->getBytesPerPixel(), band = home->getHeight() / 3;
+    ASSERT_EQ(bpp, asked->getBytesPerPixel());
+    int near = 0, all = 0;
+    for (int y = 0; y < band; ++y)
+        for (int x = 0; x < home->getWidth(); ++x, ++all) {
+            const size_t at = (static_cast<size_t>(y) * home->getWidth() + x) * bpp;
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(asked->getData()[at + c] - 0.45 * home->getData()[at + c]) <= 6;
+            near += same;
+        }
+    EXPECT_GT(near, all * 9 / 10) << near << " of " << all << " pixels are the home screen dimmed";
 }
 
 TEST(Session, BalanceReportPlotsEveryLevelAndSkill) {
