@@ -237,3 +237,22 @@ TEST_F(ConfigDownloadTest, NoAnswerOrAFileThatCannotBeSavedChangesNothing) {
     EXPECT_TRUE(loggedSince(mark, "NOTICE: get Config succ ======"));
     EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), 99);
 }
+
+// The answer is good and saved, but neither the saved file nor the packaged configuration can be
+// read back (both beyond a read limit set lower than either): nothing is applied, and it says so.
+TEST_F(ConfigDownloadTest, ASavedAnswerThatCannotBeReadBackIsNotApplied) {
+    HomeView* home = homeWithServer();
+    const int speed = GameConfig::getInstance()->getSpeed(0);
+    Json::Value doc = shippedConfig();
+    doc["SPEED"][0] = 99;
+    server_.setRoute(kRoute, 200, text(doc));
+    const size_t mark = logLines().size();
+    ASSERT_TRUE(pressTestConfig(home));
+    eng::FileUtils::getInstance()->setMaxReadSize(64);
+    waitForHttp();
+    eng::FileUtils::getInstance()->setMaxReadSize(64 << 20);
+    EXPECT_TRUE(saved());
+    EXPECT_TRUE(loggedSince(mark, "NOTICE: get Config error 5: configuration not applied"));
+    EXPECT_FALSE(loggedSince(mark, "get Config succ"));
+    EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), speed);
+}
