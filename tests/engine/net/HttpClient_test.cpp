@@ -66,9 +66,9 @@ protected:
         return receiver;
     }
 
-    // Runs frames until nothing is pending, at most ten seconds.
+    // Runs frames until nothing is pending, at most two minutes (an emulated build is slow).
     void runFramesUntilDelivered() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (HttpClient::getInstance()->getPendingCount() > 0 &&
                std::chrono::steady_clock::now() < deadline) {
             eng::Director::getInstance()->mainLoop();

@@ -117,7 +117,13 @@ final class BalanceRun {
 
     private static Process start(DesktopLauncher.Options o, Unit u) throws IOException {
         List<String> cmd = new ArrayList<>();
-        cmd.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
+        // The java command the launcher script ran (an emulator and the target's java in a cross
+        // build), else this JVM's own.
+        String javaCommand = System.getProperty("glyphfall.javaCommand", "");
+        if (javaCommand.isEmpty())
+            cmd.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
+        else
+            cmd.addAll(List.of(javaCommand.split("\n")));
         for (String key : System.getProperties().stringPropertyNames())
             if (key.startsWith("glyphfall.") || key.equals("java.library.path"))
                 cmd.add("-D" + key + "=" + System.getProperty(key));
