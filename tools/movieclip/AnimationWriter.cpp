@@ -1,3 +1,8 @@
+// zip_stat_t holds a time_t, and Debian 12's 32-bit arm libzip is built with a 32-bit one: this
+// file, which uses no time of its own, keeps the library's layout.
+#if defined(__arm__) && defined(_TIME_BITS)
+#undef _TIME_BITS
+#endif
 #include <zip.h>
 
 #include <cmath>

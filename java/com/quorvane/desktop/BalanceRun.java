@@ -1,6 +1,7 @@
 package com.quorvane.desktop;
 
 import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
@@ -160,8 +161,8 @@ final class BalanceRun {
     private static void removeTree(Path root) {
         try (Stream<Path> all = Files.walk(root)) {
             all.sorted(Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
-        } catch (IOException e) {
-            // what is left is in the temporary folder
+        } catch (IOException | UncheckedIOException e) {
+            System.err.println("glyphfall-play: the workers' folder " + root + " is left: " + e.getMessage());
         }
     }
 }
