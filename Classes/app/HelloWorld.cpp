@@ -1,5 +1,7 @@
 #include "app/HelloWorld.h"
 
+#include <cstring>
+
 #include "app/GameView.h"
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
@@ -34,6 +36,8 @@ const char* const kSpriteSheets[] = {
     "ui/monster1.plist",   "ui/monster2.plist", "ui/monster2_1.plist", "ui/monster3.plist",
     "ui/monster3_1.plist", "ui/npc.plist",      "ui/shape.plist",      "ui/tx.plist",
 };
+// The one the home screen draws (its buttons).
+constexpr const char* kHomeSheet = "ui/npc.plist";
 
 }  // namespace
 
@@ -104,7 +108,7 @@ void HelloWorld::preloadPictures() {
     eng::TextureCache::getInstance()->preloadImage(kBackground);
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
     for (const char* sheet : kSpriteSheets) {
-        if (!frames->preloadSpriteFramesWithFile(sheet))
+        if (!frames->preloadSpriteFramesWithFile(sheet, std::strcmp(sheet, kHomeSheet) == 0))
             eng::log("GAME: sprite sheet %s does not load", sheet);
     }
 }
@@ -195,6 +199,9 @@ void HelloWorld::googleServerLoginSucc(eng::Ref*) {
 }
 
 void HelloWorld::update(float dt) {
+    // The first update comes before the first frame is drawn; from the second on, the sheets the
+    // home screen does not draw decode on the workers.
+    if (updates_ < 2 && ++updates_ == 2) eng::SpriteFrameCache::getInstance()->decodePreloadedSheets();
     GameData* data = GameData::getInstance();
     if (data->saveRequested) {
         data->saveRequested = false;

@@ -53,10 +53,11 @@ public:
 private:
     HelloWorld() = default;
     void regeditListeners();
-    // Starts decoding the pictures the start shows, on worker threads: the background, then the
-    // sprite sheets (the home screen shows some of their monsters, the battle the rest), whose
-    // frames join the cache when first asked for.
+    // Starts decoding the pictures the start shows, on worker threads: the background and the home
+    // screen's sheet. The other sprite sheets (the battle's) are read now and decoded from the
+    // second frame on (update); every sheet's frames join the cache when first asked for.
     static void preloadPictures();
 
     CTouchManager* touchManager_ = nullptr;  // the scene's child
+    int updates_ = 0;                        // counted up to 2
 };

@@ -53,6 +53,12 @@ void TextureCache::preloadImage(const std::string& path) {
     preloader_->add(full);
 }
 
+bool TextureCache::isPreloading(const std::string& path) const {
+    if (!preloader_ || path.empty()) return false;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return !full.empty() && preloader_->has(full);
+}
+
 void TextureCache::cancelPreloads() {
     if (preloader_) preloader_->cancel();
 }

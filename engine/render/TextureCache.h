@@ -28,6 +28,8 @@ public:
     // upload it (it waits for a decode still running). The texture is the same as without. A file
     // missing or cached already is left alone.
     void preloadImage(const std::string& path);
+    // Whether the file is queued or decoding for a later addImage.
+    bool isPreloading(const std::string& path) const;
     // Drops the preloaded decodes no addImage has taken, waiting for those running.
     void cancelPreloads();
     // The texture under key if cached, else a new one made from image and cached under key.

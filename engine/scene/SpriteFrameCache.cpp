@@ -77,6 +77,7 @@ struct SpriteFrameCache::Sheet {
     std::string textureFile;  // as given or from the metadata; empty: the caller's texture
     PlistValue root;
     int format = 0;
+    bool decoding = false;  // preloaded: its texture queued on the preloader
 };
 
 SpriteFrameCache::SpriteFrameCache() = default;
@@ -121,7 +122,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     return addFrames(full, std::string(), texture);
 }
 
-bool SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist) {
+bool SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist, bool decodeNow) {
     FileUtils* files = FileUtils::getInstance();
     std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
@@ -136,9 +137,18 @@ bool SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist) {
     // A missing texture fails now, with the lines addSpriteFramesWithFile gives.
     if (files->fullPathForFilename(sheet->textureFile).empty())
         return addFrames(full, std::string(), nullptr);
-    TextureCache::getInstance()->preloadImage(sheet->textureFile);
+    if (decodeNow) TextureCache::getInstance()->preloadImage(sheet->textureFile);
+    sheet->decoding = decodeNow;
     preloaded_.push_back(std::move(sheet));
     return true;
+}
+
+void SpriteFrameCache::decodePreloadedSheets() {
+    for (const auto& sheet : preloaded_) {
+        if (sheet->decoding) continue;
+        TextureCache::getInstance()->preloadImage(sheet->textureFile);
+        sheet->decoding = true;
+    }
 }
 
 bool SpriteFrameCache::readSheet(const std::string& full, const std::string& textureFile, Sheet& sheet) {
@@ -198,13 +208,17 @@ void SpriteFrameCache::addSheetFrames(const Sheet& sheet, Texture2D* texture) {
     }
 }
 
-void SpriteFrameCache::loadPreloaded(size_t count) {
-    count = std::min(count, preloaded_.size());
-    if (count == 0) return;
+void SpriteFrameCache::loadPreloaded() {
+    loadPreloaded(std::vector<bool>(preloaded_.size(), true));
+}
+
+void SpriteFrameCache::loadPreloaded(const std::vector<bool>& which) {
     // Taken off the list first, so that nothing below sees a sheet half loaded.
-    std::vector<std::unique_ptr<Sheet>> sheets(std::make_move_iterator(preloaded_.begin()),
-                                               std::make_move_iterator(preloaded_.begin() + count));
-    preloaded_.erase(preloaded_.begin(), preloaded_.begin() + count);
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    std::vector<std::unique_ptr<Sheet>> left;
+    for (size_t i = 0; i < preloaded_.size(); ++i)
+        (which[i] ? sheets : left).push_back(std::move(preloaded_[i]));
+    preloaded_ = std::move(left);
     for (const auto& sheet : sheets) {
         Texture2D* texture = TextureCache::getInstance()->addImage(sheet->textureFile);
         if (!texture) {
@@ -216,13 +230,30 @@ void SpriteFrameCache::loadPreloaded(size_t count) {
     }
 }
 
+// The sheets holding the name, and with them every sheet that shares a name with one taken
+// (and so on): the sheets left share no name with those loaded, so loading them later, in their
+// order, gives every name the frame that loading all of them in order would.
 void SpriteFrameCache::loadPreloadedFor(const std::string& name) {
-    for (size_t i = preloaded_.size(); i-- > 0;) {
-        if (preloaded_[i]->root.get("frames")->get(name)) {
-            loadPreloaded(i + 1);
-            return;
+    auto holds = [this](size_t i, const std::string& n) { return preloaded_[i]->root.get("frames")->get(n); };
+    std::vector<bool> which(preloaded_.size(), false);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < preloaded_.size(); ++i)
+        if (holds(i, name)) {
+            which[i] = true;
+            todo.push_back(i);
         }
+    if (todo.empty()) return;
+    while (!todo.empty()) {
+        size_t taken = todo.back();
+        todo.pop_back();
+        for (const auto& entry : preloaded_[taken]->root.get("frames")->dict)
+            for (size_t i = 0; i < preloaded_.size(); ++i)
+                if (!which[i] && holds(i, entry.first)) {
+                    which[i] = true;
+                    todo.push_back(i);
+                }
     }
+    loadPreloaded(which);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

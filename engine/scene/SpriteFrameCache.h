@@ -6,8 +6,8 @@
 // A sheet can also be preloaded: its texture is decoded on a worker thread (TextureCache::
 // preloadImage) and its frames join the cache when first needed. Every lookup and change sees the
 // cache exactly as if the sheet had been loaded at the preload: a lookup of a name that a
-// preloaded sheet holds first loads the preloaded sheets in order up to the last one holding it
-// (waiting for their decodes), and every other change loads them all first.
+// preloaded sheet holds first loads the preloaded sheets holding it, and those sharing a name with
+// them, in their order (waiting for their decodes); every other change loads them all first.
 
 #include <cstdint>
 #include <map>
@@ -38,7 +38,11 @@ public:
     // frames are added when first needed. The plist is read now: false (logged) when it or its
     // texture file is missing or the plist is bad. A texture that does not decode is reported
     // (logged) when the sheet is needed, and its frames are then missing, as they would be.
-    bool preloadSpriteFramesWithFile(const std::string& plist);
+    // With decodeNow false the texture is not decoded before decodePreloadedSheets() asks for it
+    // (or a lookup needs the sheet, which then decodes it on this thread).
+    bool preloadSpriteFramesWithFile(const std::string& plist, bool decodeNow = true);
+    // Starts the decodes of the preloaded sheets made with decodeNow false and not yet loaded.
+    void decodePreloadedSheets();
     // Replaces an earlier frame of the same name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
@@ -61,9 +65,10 @@ private:
     bool addFrames(const std::string& plistFull, const std::string& textureFile, Texture2D* texture);
     bool readSheet(const std::string& plistFull, const std::string& textureFile, Sheet& sheet);
     void addSheetFrames(const Sheet& sheet, Texture2D* texture);
-    // Loads the first `count` preloaded sheets, or all of them.
-    void loadPreloaded(size_t count = SIZE_MAX);
-    // Loads the preloaded sheets up to the last one that holds the name.
+    void loadPreloaded();
+    // Loads the preloaded sheets marked, in their order.
+    void loadPreloaded(const std::vector<bool>& which);
+    // Loads the preloaded sheets the name needs (the class comment says which).
     void loadPreloadedFor(const std::string& name);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;

@@ -210,6 +210,59 @@ TEST_F(SpriteFrameCacheTest, PreloadedSheetsAnswerAsIfLoadedInTheirOrder) {
     EXPECT_EQ(cache()->findSpriteFrame("other.png"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, LookupLoadsOnlyThePreloadedSheetsItsNameNeeds) {
+    // "other.plist" shares "plain.png" with "sheet.plist"; "third.plist" shares nothing.
+    writePng("other.png", 8, 8, {9, 9, 9, 255});
+    writeText("other.plist", R"(<plist><dict><key>frames</key><dict>
+<key>plain.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>
+<key>other.png</key><dict><key>frame</key><string>{{2,2},{2,2}}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>)");
+    writePng("third.png", 4, 4, {7, 7, 7, 255});
+    writeText("third.plist", R"(<plist><dict><key>frames</key><dict>
+<key>third.png</key><dict><key>frame</key><string>{{1,1},{3,3}}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>)");
+    for (const char* sheet : {"sheet.plist", "third.plist", "other.plist"})
+        ASSERT_TRUE(cache()->preloadSpriteFramesWithFile(sheet));
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+
+    ASSERT_NE(cache()->findSpriteFrame("third.png"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("third.png"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("sheet.png"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("other.png"), nullptr);
+
+    // "other.png" is in the last sheet only, which takes the first along for their shared name,
+    // loaded first so that the last one's "plain.png" wins.
+    ASSERT_NE(cache()->findSpriteFrame("other.png"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("sheet.png"), nullptr);
+    EXPECT_EQ(cache()->findSpriteFrame("plain.png")->getRect(), eng::Rect(0, 0, 2, 2));
+    EXPECT_EQ(cache()->findSpriteFrame("plain.png")->getTexture(), textures->getTextureForKey("other.png"));
+    EXPECT_EQ(cache()->findSpriteFrame("turned.png")->getRect(), eng::Rect(16, 0, 6, 4));
+}
+
+TEST_F(SpriteFrameCacheTest, SheetPreloadedForLaterDecodesWhenAskedOrWhenFirstNeeded) {
+    writePng("third.png", 4, 4, {7, 7, 7, 255});
+    writeText("third.plist", R"(<plist><dict><key>frames</key><dict>
+<key>third.png</key><dict><key>frame</key><string>{{1,1},{3,3}}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>)");
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+    ASSERT_TRUE(cache()->preloadSpriteFramesWithFile("sheet.plist", false));
+    ASSERT_TRUE(cache()->preloadSpriteFramesWithFile("third.plist", false));
+    EXPECT_FALSE(textures->isPreloading("sheet.png"));
+    EXPECT_FALSE(textures->isPreloading("third.png"));
+
+    // Needed before its decode was asked for: loaded here.
+    ASSERT_NE(cache()->findSpriteFrame("third.png"), nullptr);
+    EXPECT_EQ(cache()->findSpriteFrame("third.png")->getRect(), eng::Rect(1, 1, 3, 3));
+    EXPECT_FALSE(textures->isPreloading("third.png"));
+
+    cache()->decodePreloadedSheets();
+    EXPECT_TRUE(textures->isPreloading("sheet.png"));
+    EXPECT_FALSE(textures->isPreloading("third.png"));  // loaded already
+    ASSERT_NE(cache()->findSpriteFrame("plain.png"), nullptr);
+    EXPECT_FALSE(textures->isPreloading("sheet.png"));
+    EXPECT_EQ(cache()->findSpriteFrame("plain.png")->getTexture(), textures->getTextureForKey("sheet.png"));
+}
+
 TEST_F(SpriteFrameCacheTest, PreloadedSheetWhoseTextureDoesNotDecodeIsReportedWhenNeeded) {
     std::string whole = eng::FileUtils::getInstance()->getStringFromFile("sheet.png");
     gftest::writeFile(writableDir().file("sheet.png"), whole.substr(0, whole.size() / 2));
