@@ -201,7 +201,7 @@ public final class DesktopLauncher {
         }
         // The library loads (and, headless, starts the offscreen GL display) on a thread of its own
         // while this one sets up the platform.
-        LibraryLoader loader = new LibraryLoader(o.headless);
+        loader = new LibraryLoader(o.headless);
         loader.start();
         new File(o.saveDir).mkdirs();
         loader.finish();
@@ -225,7 +225,7 @@ public final class DesktopLauncher {
         if (o.language != null && !o.demo && QuorvaneRenderer.nativeSetLanguage(o.language) < 0) {
             System.err.println("glyphfall-play: unknown language '" + o.language + "'");
             System.err.println(USAGE);
-            System.exit(2);
+            exitBeforeTheView(2);
             return;
         }
         if (!DesktopHost.nativeOpen(o.headless, o.width, o.height, o.saveDir + "/", o.resources)) {
@@ -331,18 +331,33 @@ public final class DesktopLauncher {
      * written ends a headless run, while a window runs on and the game tells the player. False when
      * the process is ending.
      */
+    // The loader's thread may still be starting the offscreen display after the library loaded:
+    // the process ends only once it is done, so that the exit's clean-up never runs beside it.
+    private static LibraryLoader loader;
+
+    private static void exitBeforeTheView(int code) {
+        if (loader != null) {
+            try {
+                loader.join();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        }
+        System.exit(code);
+    }
+
     private static boolean lockSaveFolder(Options o) {
         int lock = SaveFolder.nativeLock(o.saveDir);
         if (lock == SaveFolder.LOCKED) return true;
         String problem = SaveFolder.nativeProblem();
         if (lock == SaveFolder.IN_USE) {
             System.err.println("glyphfall-play: " + problem + "; end it first, or give this run another --save-dir");
-            System.exit(EXIT_IN_USE);
+            exitBeforeTheView(EXIT_IN_USE);
             return false;
         }
         if (o.headless) {
             System.err.println("glyphfall-play: " + problem + "; no progress could be kept (--save-dir gives another folder)");
-            System.exit(EXIT_NOT_KEPT);
+            exitBeforeTheView(EXIT_NOT_KEPT);
             return false;
         }
         System.err.println("glyphfall-play: " + problem + "; progress will not be kept");
