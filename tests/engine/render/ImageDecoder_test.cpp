@@ -24,7 +24,7 @@ using Bytes = std::vector<unsigned char>;
 
 // ---- Writing pictures of every kind libpng and libjpeg know
 
-struct PngSpec {
+struct PngKind {
     const char* name;
     int colour;
     int depth;
@@ -37,7 +37,7 @@ void appendPng(png_structp png, png_bytep data, size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-Bytes writePng(const PngSpec& spec, int width, int height) {
+Bytes writePng(const PngKind& kind, int width, int height) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -46,38 +46,38 @@ Bytes writePng(const PngSpec& spec, int width, int height) {
         return {};
     }
     png_set_write_fn(png, &out, appendPng, nullptr);
-    png_set_IHDR(png, info, width, height, spec.depth, spec.colour, spec.interlace,
+    png_set_IHDR(png, info, width, height, kind.depth, kind.colour, kind.interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     int channels = 1;
-    if (spec.colour == PNG_COLOR_TYPE_RGB) channels = 3;
-    if (spec.colour == PNG_COLOR_TYPE_RGB_ALPHA) channels = 4;
-    if (spec.colour == PNG_COLOR_TYPE_GRAY_ALPHA) channels = 2;
-    const int entries = spec.colour == PNG_COLOR_TYPE_PALETTE ? 1 << spec.depth : 0;
+    if (kind.colour == PNG_COLOR_TYPE_RGB) channels = 3;
+    if (kind.colour == PNG_COLOR_TYPE_RGB_ALPHA) channels = 4;
+    if (kind.colour == PNG_COLOR_TYPE_GRAY_ALPHA) channels = 2;
+    const int entries = kind.colour == PNG_COLOR_TYPE_PALETTE ? 1 << kind.depth : 0;
     std::vector<png_color> palette;
     for (int i = 0; i < entries; ++i)
         palette.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11),
                            static_cast<png_byte>(i * 5)});
     if (entries) png_set_PLTE(png, info, palette.data(), entries);
-    if (!spec.trans.empty()) {
-        if (spec.colour == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(png, info, spec.trans.data(), static_cast<int>(spec.trans.size()), nullptr);
+    if (!kind.trans.empty()) {
+        if (kind.colour == PNG_COLOR_TYPE_PALETTE) {
+            png_set_tRNS(png, info, kind.trans.data(), static_cast<int>(kind.trans.size()), nullptr);
         } else {
             png_color_16 key{};
-            key.red = key.green = key.blue = key.gray = spec.trans[0];
+            key.red = key.green = key.blue = key.gray = kind.trans[0];
             png_set_tRNS(png, info, nullptr, 0, &key);
         }
     }
     png_write_info(png, info);
-    const int bytesPerSample = spec.depth == 16 ? 2 : 1;
-    const size_t rowBytes = spec.depth < 8 ? (static_cast<size_t>(width) * spec.depth + 7) / 8
+    const int bytesPerSample = kind.depth == 16 ? 2 : 1;
+    const size_t rowBytes = kind.depth < 8 ? (static_cast<size_t>(width) * kind.depth + 7) / 8
                                            : static_cast<size_t>(width) * channels * bytesPerSample;
     std::vector<Bytes> rows(height, Bytes(rowBytes));
     for (int y = 0; y < height; ++y)
         for (size_t i = 0; i < rowBytes; ++i) {
             unsigned v = static_cast<unsigned>(i * 29 + y * 53 + (i * y) % 7);
             // Some pixels hit the transparent colour of the RGB and grey cases.
-            if ((i + y) % 5 == 0 && !spec.trans.empty() && spec.colour != PNG_COLOR_TYPE_PALETTE)
-                v = spec.trans[0];
+            if ((i + y) % 5 == 0 && !kind.trans.empty() && kind.colour != PNG_COLOR_TYPE_PALETTE)
+                v = kind.trans[0];
             rows[y][i] = static_cast<unsigned char>(v);
         }
     std::vector<png_bytep> pointers;
@@ -204,7 +204,7 @@ protected:
 };
 
 TEST_F(ImageDecoderTest, PngAndJpegDecodeToTheSamePixelsAsSdlImageGave) {
-    const PngSpec pngs[] = {
+    const PngKind pngs[] = {
         {"RGBA 8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
         {"RGB 8", PNG_COLOR_TYPE_RGB, 8},
         {"RGBA 16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
@@ -225,7 +225,7 @@ TEST_F(ImageDecoderTest, PngAndJpegDecodeToTheSamePixelsAsSdlImageGave) {
         Bytes data;
     };
     std::vector<Case> cases;
-    for (const PngSpec& spec : pngs) cases.push_back({spec.name, writePng(spec, 37, 23)});
+    for (const PngKind& kind : pngs) cases.push_back({kind.name, writePng(kind, 37, 23)});
     cases.push_back({"JPEG colour", writeJpeg(41, 17, false)});
     cases.push_back({"JPEG grey", writeJpeg(41, 17, true)});
     // And the game's own pictures.
