@@ -40,6 +40,9 @@ void GLTest::SetUp() {
     v->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
     director()->setOpenGLView(v);
     eng::Director::getInstance()->installRendererDrawHook();
+    // Frames are drawn only where a test looks at them: an emulated software rasteriser takes
+    // seconds for each 720 x 1280 frame.
+    director()->setDrawingSkipped(true);
     eng::Renderer::getInstance()->setDefaultGLValues();
     eng::FileUtils::getInstance()->addSearchPath(writableDir().path(), true);
 }
@@ -55,8 +58,14 @@ eng::OffscreenGLView* GLTest::view() const {
     return sharedView();
 }
 
-void GLTest::renderFrame() {
+void GLTest::drawFrame() {
+    director()->setDrawingSkipped(false);
     advanceFrames(1);
+    director()->setDrawingSkipped(true);
+}
+
+void GLTest::renderFrame() {
+    drawFrame();
     frame_ = view()->readPixels();
 }
 

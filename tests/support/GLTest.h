@@ -1,7 +1,8 @@
 #pragma once
 // The engine fixture on a real GL surface: an offscreen OpenGL ES 2.0 view of 720 x 1280 pixels
 // (the design size, one pixel per point) attached to the director, with the renderer as its
-// draw hook. Draw with renderFrame(), then look at pixels. The temporary writable folder is also
+// draw hook. Draw with renderFrame(), then look at pixels; frames run with advanceFrames() are
+// updated, not drawn. The temporary writable folder is also
 // the first search path, so files written with writePng() are found by name.
 //
 //   TEST_F(MyGLTest, RedSquare) {
@@ -28,7 +29,9 @@ protected:
     void TearDown() override;
 
     eng::OffscreenGLView* view() const;
-    // One director frame (update and draw), then the surface is read back.
+    // Other frames are updated only (advanceFrames); these two are drawn. renderFrame() then reads
+    // the surface back.
+    void drawFrame();
     void renderFrame();
     // The last frame read back at GL pixel (x, y): origin at the bottom left.
     eng::Color4B pixel(int x, int y) const;

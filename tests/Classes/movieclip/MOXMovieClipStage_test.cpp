@@ -386,7 +386,7 @@ TEST_F(StageGL, DrawsOnASecondViewAndBackInTurn) {
     auto frameOn = [&](eng::OffscreenGLView* on, int x, int y) {
         director()->setOpenGLView(on);
         on->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
-        advanceFrames(1);
+        drawFrame();
         eng::RefPtr<eng::Image> shot(on->readPixels());
         const unsigned char* p = shot->getData() + (static_cast<size_t>(1279 - y) * 720 + x) * 4;
         return eng::Color4B{p[0], p[1], p[2], p[3]};

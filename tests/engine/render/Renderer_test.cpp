@@ -218,7 +218,7 @@ protected:
     Color4B centreAfterFrame(eng::OffscreenGLView* on) {
         director()->setOpenGLView(on);
         on->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::SHOW_ALL);
-        advanceFrames(1);
+        drawFrame();
         eng::RefPtr<eng::Image> shot(on->readPixels());
         const int w = shot->getWidth(), h = shot->getHeight();
         const unsigned char* p = shot->getData() + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
