@@ -87,14 +87,17 @@ void Gallery::shot(const std::string& name) {
     take(name);
 }
 
+bool Gallery::readFrame(std::vector<unsigned char>& rgba, int& w, int& h) {
+    if (eng::DesktopHost::getInstance()->readFrame(rgba, w, h)) return true;
+    if (!warned_) eng::log("GALLERY: no shots in a window; run headless for a gallery");
+    warned_ = true;
+    return false;
+}
+
 void Gallery::take(const std::string& name) {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
-    if (!eng::DesktopHost::getInstance()->readFrame(rgba, w, h)) {
-        if (!warned_) eng::log("GALLERY: no shots in a window; run headless for a gallery");
-        warned_ = true;
-        return;
-    }
+    if (!readFrame(rgba, w, h)) return;
     std::string path = dir_ + "/" + name + ".png";
     if (!writePng(path, rgba.data(), w, h)) {
         eng::log("GALLERY: cannot write %s", path.c_str());
@@ -114,11 +117,7 @@ void Gallery::shotAsked(const std::string& name, const std::string& title, const
     }
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
-    if (!eng::DesktopHost::getInstance()->readFrame(rgba, w, h)) {
-        if (!warned_) eng::log("GALLERY: no shots in a window; run headless for a gallery");
-        warned_ = true;
-        return;
-    }
+    if (!readFrame(rgba, w, h)) return;
     cairo_surface_t* frame = surfaceFromRgba(rgba.data(), w, h);
     cairo_t* cr = cairo_create(frame);
     // The game below, dimmed as behind a modal window.

@@ -32,6 +32,8 @@ public:
 
 private:
     void take(const std::string& name);
+    // The frame just drawn, as RGBA rows from the top; false (said once) when there is none to read.
+    bool readFrame(std::vector<unsigned char>& rgba, int& w, int& h);
 
     std::string dir_;
     std::vector<std::string> names_;
