@@ -1,15 +1,11 @@
 // A downloaded configuration is applied only within the sane bounds, and exactly the documents the
 // download accepts are the ones any other source may apply: no waves, speeds, intervals or points
 // beyond the bounds ever reach a battle.
-#include <json/reader.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
-#include <memory>
 #include <string>
 
 #include "engine/base/base.h"
@@ -19,15 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Json::Value doc;
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &doc, &errors);
-    } catch (const std::exception&) {
-    }
+    const bool parsed = GameConfig::parseDocument(text, doc);
     GameConfig::reset();
     GameConfig* config = GameConfig::getInstance();
     const int applied = config->loadFromText(text, "fuzz.json");

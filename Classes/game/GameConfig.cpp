@@ -172,8 +172,7 @@ int GameConfig::reloadConfig() {
     return loadConfig();
 }
 
-int GameConfig::loadFromText(const std::string& text, const std::string& source, Rules rules) {
-    Json::Value doc;
+bool GameConfig::parseDocument(const std::string& text, Json::Value& doc, std::string* report) {
     Json::CharReaderBuilder builder;
     builder["failIfExtra"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -185,8 +184,15 @@ int GameConfig::loadFromText(const std::string& text, const std::string& source,
         // jsoncpp throws on nesting deeper than its stack limit.
         errors = e.what();
     }
-    if (!parsed) {
-        reject(source, "not JSON: " + oneLine(errors));
+    if (!parsed && report) *report = oneLine(errors);
+    return parsed;
+}
+
+int GameConfig::loadFromText(const std::string& text, const std::string& source, Rules rules) {
+    Json::Value doc;
+    std::string errors;
+    if (!parseDocument(text, doc, &errors)) {
+        reject(source, "not JSON: " + errors);
         return 0;
     }
     std::string reason = checkDocument(doc);

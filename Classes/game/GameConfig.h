@@ -5,7 +5,7 @@
 // "config.bin" and in the clear as "gameConfig.json".
 //
 //   initGameConfig / loadConfig / reloadConfig   read a document and apply it
-//   loadFromText, checkDocument                  the parser and its completeness rule
+//   loadFromText, parseDocument, checkDocument   the parser and its completeness rule
 //   getLevel and the per-level accessors         what the battle reads
 //   randomMonsterType / randomMonsterMoveType    the weighted draws
 //   getMonsterScore                              what the monsters read
@@ -53,6 +53,10 @@ public:
     // fast monsters, say) ask for the completeness rule alone.
     enum class Rules { ALL, COMPLETENESS_ONLY };
     int loadFromText(const std::string& text, const std::string& source, Rules rules = Rules::ALL);
+    // The one parse of a document, wherever it comes from: the whole text is one JSON value with
+    // nothing after it, and nesting too deep for jsoncpp is a failure rather than a throw. False
+    // when it does not parse; `report` then gets jsoncpp's report on one line (200 characters at most).
+    static bool parseDocument(const std::string& text, Json::Value& doc, std::string* report = nullptr);
 
     // The completeness rule: empty when `doc` can be applied, otherwise why not. Every per-level list
     // has an entry, of the right type, for every level getLevel can give (each index below the

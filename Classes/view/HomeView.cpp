@@ -1,9 +1,5 @@
 #include "view/HomeView.h"
 
-#include <json/json.h>
-
-#include <memory>
-
 #include "audio/AudioManager.h"
 #include "engine/core/core.h"
 #include "game/GameConfig.h"
@@ -174,20 +170,7 @@ void HomeView::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* respo
     }
 
     Json::Value doc;
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string reason;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(body.data(), body.data() + body.size(), &doc, &reason);
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    if (parsed)
-        reason = checkDownloadedConfig(doc);
-    else
-        reason = "not JSON";
+    const std::string reason = GameConfig::parseDocument(body, doc) ? checkDownloadedConfig(doc) : "not JSON";
     if (!reason.empty()) {
         eng::log("HOME: downloaded configuration rejected, configuration unchanged: %s", reason.c_str());
         showScreenNotice("get Config error 3: invalid configuration, the old one is kept", 0);
