@@ -160,16 +160,23 @@ int GameConfig::loadConfig() {
     return initGameConfig(1);
 }
 
-int GameConfig::reloadConfig() {
+int GameConfig::reloadConfig(Reloaded* applied) {
+    if (applied) *applied = Reloaded::NOTHING;
     const std::string& folder = oak::gameSaveFolder();
     if (!folder.empty()) {
         std::string path = folder + "/" + kPlainFile;
         if (eng::FileUtils::getInstance()->isFileExist(path)) {
             std::string text = readBteaFile(path, false);
-            if (!text.empty()) return loadFromText(text, path);
+            if (!text.empty()) {
+                const int ok = loadFromText(text, path);
+                if (ok && applied) *applied = Reloaded::DOWNLOAD;
+                return ok;
+            }
         }
     }
-    return loadConfig();
+    const int ok = loadConfig();
+    if (ok && applied) *applied = Reloaded::PACKAGED;
+    return ok;
 }
 
 bool GameConfig::parseDocument(const std::string& text, Json::Value& doc, std::string* report) {

@@ -45,9 +45,12 @@ public:
     int initGameConfig(int flag);
     // initGameConfig(1): the shipped configuration.
     int loadConfig();
+    // Which document a reload applied.
+    enum class Reloaded { NOTHING, DOWNLOAD, PACKAGED };
     // Applies the configuration downloaded into the game save folder as "gameConfig.json" when
-    // there is one; otherwise loadConfig().
-    int reloadConfig();
+    // there is one; otherwise (none, or one that cannot be read) loadConfig(). 1 when a document
+    // was applied; `applied`, when given, says which.
+    int reloadConfig(Reloaded* applied = nullptr);
     // Parses and applies a document; `source` names it in the log. 1 when applied. Every document
     // the game reads passes both rules; only tests that need battles beyond the sane bounds (very
     // fast monsters, say) ask for the completeness rule alone.

@@ -181,7 +181,13 @@ void HomeView::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* respo
         showScreenNotice("get Config error 4: configuration not saved, the old one is kept", 0);
         return;
     }
-    if (!GameConfig::getInstance()->reloadConfig()) {
+    // The saved answer read back is what applies; the packaged configuration in its place is no success.
+    GameConfig::Reloaded applied = GameConfig::Reloaded::NOTHING;
+    GameConfig::getInstance()->reloadConfig(&applied);
+    if (applied != GameConfig::Reloaded::DOWNLOAD) {
+        if (applied == GameConfig::Reloaded::PACKAGED)
+            eng::log("HOME: the saved %s could not be read back; the packaged configuration applies",
+                     GameConfig::kPlainFile);
         showScreenNotice("get Config error 5: configuration not applied", 0);
         return;
     }

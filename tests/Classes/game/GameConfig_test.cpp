@@ -5,6 +5,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -338,6 +339,43 @@ TEST_F(GameConfigTest, ReloadAppliesTheDownloadedDocument) {
     // The shipped configuration is still what a start loads.
     ASSERT_EQ(config().loadConfig(), 1);
     EXPECT_TRUE(snapshot(config()) == shipped);
+}
+
+TEST_F(GameConfigTest, ReloadSaysWhichDocumentItApplied) {
+    using R = GameConfig::Reloaded;
+    // Far larger than the packaged file: beyond a read limit that lets the packaged one through.
+    const std::string large = smallWith([](Json::Value& d) { d["VERSION"] = std::string(8192, 'v'); });
+    const size_t packagedSize =
+        std::filesystem::file_size(std::string(GLYPHFALL_RESOURCES_DIR) + "/" + GameConfig::kEncryptedFile);
+    struct Case {
+        const char* what;
+        const char* saved;  // null: no download
+        size_t readLimit;
+        int result;
+        R applied;
+        int maxLevel;  // 0: nothing applied since the reset
+    } cases[] = {
+        {"no download", nullptr, 64 << 20, 1, R::PACKAGED, 10},
+        {"a good download", kSmall, 64 << 20, 1, R::DOWNLOAD, 3},
+        {"a broken download", R"({"MAX_LEVEL": 3})", 64 << 20, 0, R::NOTHING, 0},
+        {"a download that cannot be read", large.c_str(), packagedSize, 1, R::PACKAGED, 10},
+        {"nothing that can be read", large.c_str(), 64, 0, R::NOTHING, 0},
+    };
+    const std::string savedPath = writableDir().path() + "/" + GameConfig::kPlainFile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameConfig::reset();
+        std::filesystem::remove(savedPath);
+        if (c.saved) {
+            ASSERT_TRUE(saveBteaFile(GameConfig::kPlainFile, c.saved, false));
+        }
+        eng::FileUtils::getInstance()->setMaxReadSize(c.readLimit);
+        R applied = R::DOWNLOAD;
+        EXPECT_EQ(config().reloadConfig(&applied), c.result);
+        eng::FileUtils::getInstance()->setMaxReadSize(64 << 20);
+        EXPECT_EQ(applied, c.applied);
+        EXPECT_EQ(config().getMaxLevel(), c.maxLevel);
+    }
 }
 
 TEST_F(GameConfigTest, EveryConfigurationKeepsTheSaneBoundsWhereverItComesFrom) {

@@ -256,3 +256,33 @@ TEST_F(ConfigDownloadTest, ASavedAnswerThatCannotBeReadBackIsNotApplied) {
     EXPECT_FALSE(loggedSince(mark, "get Config succ"));
     EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), speed);
 }
+
+// The saved answer cannot be read back (beyond a read limit) but the packaged configuration can:
+// the packaged one applies in place of the download, and the download is reported as not applied.
+TEST_F(ConfigDownloadTest, APackagedConfigurationInPlaceOfTheSavedAnswerIsNoSuccess) {
+    HomeView* home = homeWithServer();
+    // What applies before the answer comes.
+    Json::Value doc = shippedConfig();
+    doc["SPEED"][0] = 77;
+    ASSERT_EQ(GameConfig::getInstance()->loadFromText(text(doc), "earlier"), 1);
+
+    // An answer larger than the packaged file by far; the limit lets the packaged one through.
+    doc["SPEED"][0] = 99;
+    doc["VERSION"] = std::string(8192, 'v');
+    server_.setRoute(kRoute, 200, text(doc));
+    const size_t mark = logLines().size();
+    ASSERT_TRUE(pressTestConfig(home));
+    eng::FileUtils::getInstance()->setMaxReadSize(
+        std::filesystem::file_size(std::string(GLYPHFALL_RESOURCES_DIR) + "/" + GameConfig::kEncryptedFile));
+    waitForHttp();
+    eng::FileUtils::getInstance()->setMaxReadSize(64 << 20);
+    EXPECT_TRUE(saved());
+    EXPECT_GT(std::filesystem::file_size(savedFile()), 8192u);
+    EXPECT_TRUE(loggedSince(mark,
+                            "HOME: the saved gameConfig.json could not be read back; the packaged "
+                            "configuration applies"));
+    EXPECT_TRUE(loggedSince(mark, "NOTICE: get Config error 5: configuration not applied"));
+    EXPECT_FALSE(loggedSince(mark, "get Config succ"));
+    // The packaged configuration's first speed.
+    EXPECT_EQ(GameConfig::getInstance()->getSpeed(0), 120);
+}
