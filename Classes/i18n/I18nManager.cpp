@@ -103,6 +103,11 @@ bool setDefaultLanguage(int language) {
     return true;
 }
 
+std::string languageFolder(int language) {
+    if (language == kLanguageEnglish || *languageCode(language) == '\0') return "";
+    return std::string("lang/") + languageCode(language) + "/";
+}
+
 namespace oak {
 
 I18nManager* I18nManager::_instance = nullptr;

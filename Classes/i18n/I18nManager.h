@@ -40,6 +40,11 @@ int languageForCode(const std::string& code);
 // Makes `language` the DefaultLanguage. False (logged), changing nothing, when it is out of range or
 // a strings file has already been loaded: the language is chosen before the first text is shown.
 bool setDefaultLanguage(int language);
+// The folder of a language's own copies of pictures whose texts are drawn into them, "lang/<code>/"
+// ("lang/cn/ui/tuto.jpg" is the Chinese tutorial page); "" for English, whose copies are the shared
+// ones, and out of range. The game searches DefaultLanguage's folder ahead of the shared resources,
+// so a picture without a copy of its own is the shared one.
+std::string languageFolder(int language);
 
 namespace oak {
 

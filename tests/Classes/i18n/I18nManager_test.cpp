@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/core/core.h"
 #include "support/EngineTest.h"
@@ -115,4 +116,18 @@ TEST_F(I18n, TheLanguageIsChosenBeforeTheFirstTextAndNotAfter) {
     EXPECT_TRUE(setDefaultLanguage(3));
     EXPECT_EQ(DefaultLanguage, 3);
     EXPECT_EQ(getLocalizedString("PLAY", "?"), "プレイ");
+}
+
+TEST(I18nFolders, EveryLanguageButEnglishHasAFolderOfItsOwn) {
+    const struct {
+        int language;
+        const char* folder;
+    } cases[] = {{kLanguageEnglish, ""},
+                 {kLanguageChineseSimplified, "lang/cn/"},
+                 {kLanguageJapanese, "lang/jp/"},
+                 {kLanguageGerman, "lang/ge/"},
+                 {kLanguagePortuguese, "lang/pu/"},
+                 {10, ""},
+                 {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(languageFolder(c.language), c.folder) << c.language;
 }
