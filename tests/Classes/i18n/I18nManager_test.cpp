@@ -106,10 +106,13 @@ TEST(I18nCodes, EachCodeAndStandardNameNamesItsLanguage) {
 TEST_F(I18n, TheLanguageIsChosenBeforeTheFirstTextAndNotAfter) {
     writeStrings("var/i18/Localizable.strings", "\"PLAY\"=\"Play\";\n");
     writeStrings("var/i18/Localizable_JP.strings", "\"PLAY\"=\"プレイ\";\n");
+    EXPECT_EQ(chosenLanguage(), -1) << "none chosen: the build's own";
     EXPECT_FALSE(setDefaultLanguage(10));
     EXPECT_FALSE(setDefaultLanguage(-1));
     EXPECT_EQ(DefaultLanguage, 0);
+    EXPECT_EQ(chosenLanguage(), -1);
     ASSERT_TRUE(setDefaultLanguage(3));
+    EXPECT_EQ(chosenLanguage(), 3);
     EXPECT_EQ(getLocalizedString("PLAY", "?"), "プレイ");
     // Loaded: the language stays, and asking for it again is no change.
     EXPECT_FALSE(setDefaultLanguage(0));
