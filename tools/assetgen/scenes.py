@@ -363,14 +363,15 @@ def tuto_art(template_json):
     _card(ctx, 40, 890, 640, 170, 3)
     for i, kind in enumerate((1, 2, 3)):
         _paste(ctx, ui.item_icon(kind), 140 + i * 110, 990, 0.8)
-    ctx.move_to(390, 990)
-    ctx.curve_to(450, 930, 540, 930, 575, 975)
+    # the arc keeps below the caption's lowest letters
+    ctx.move_to(390, 1000)
+    ctx.curve_to(450, 955, 540, 955, 575, 985)
     src(ctx, C("ink"))
     ctx.set_dash([10, 8])
     ctx.set_line_width(5)
     ctx.stroke()
     ctx.set_dash([])
-    poly(ctx, [(590, 995), (562, 980), (582, 962)])
+    poly(ctx, [(590, 1005), (562, 990), (582, 972)])
     fill_stroke(ctx, C("ink"), C("ink"), 2)
     _paste(ctx, fx.explosion(4), 610, 1010, 0.6)
     # 4: lives
