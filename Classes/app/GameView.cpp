@@ -102,6 +102,9 @@ void GameView::setSearchPath() {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->addSearchPath("ccbi/");
     if (FILE_SEARCH_PATH[0] != '\0') files->addSearchPath(FILE_SEARCH_PATH);
+    // Pictures with texts drawn in: the language's own copies ahead of the shared ones.
+    const std::string language = languageFolder(DefaultLanguage);
+    if (!language.empty()) files->addSearchPath(language);
 }
 
 void GameView::regeditCustomerNodeLoader() {

@@ -21,6 +21,7 @@
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/JniHelper.h"
 #include "game/GameConfig.h"
+#include "i18n/I18nManager.h"
 #include "view/GameLayer.h"
 
 using eng::DesktopHost;
@@ -59,6 +60,26 @@ jstring text(JNIEnv* env, const std::string& s) {
     return env->NewStringUTF(s.c_str());
 }
 
+// The texts of a replay are those of the recording's language (English for a recording that names
+// none, made before recordings noted it): "" when the run is in it, else why it cannot be.
+std::string useRecordedLanguage(const eng::TapeHeader& h, const std::string& tape) {
+    const std::string recorded = h.setting("language");
+    const int language = recorded.empty() ? kLanguageEnglish : languageForCode(recorded);
+    if (language < 0 || (!recorded.empty() && recorded != languageCode(language)))
+        return "the recording " + tape + " names a language this build does not know ('" + recorded + "')";
+    const int chosen = chosenLanguage();
+    if (chosen >= 0 && chosen != language)
+        return "the recording " + tape +
+               (recorded.empty() ? " notes no language (it was made before recordings did) and replays in en"
+                                 : " was made in the language " + recorded) +
+               ", not in " + languageCode(chosen) + "; replay it without --language or with --language " +
+               languageCode(language);
+    if (!setDefaultLanguage(language))
+        return "the recording " + tape + " cannot be replayed in its language " + languageCode(language) +
+               ": the texts are loaded already";
+    return "";
+}
+
 }  // namespace
 
 extern "C" {
@@ -80,9 +101,12 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
     std::string skillText = JniHelper::jstring2string(env, skills);
     s.balanceReport = JniHelper::jstring2string(env, balance);
     s.workerSummary = JniHelper::jstring2string(env, worker);
-    options.settings = {"autoplay=" + std::string(autoplay ? "1" : "0"), "battles=" + std::to_string(battles),
-                        "skills=" + skillText, "balance=" + std::string(s.balanceReport.empty() ? "0" : "1"),
-                        "save=" + saveState()};
+    options.settings = {"autoplay=" + std::string(autoplay ? "1" : "0"),
+                        "battles=" + std::to_string(battles),
+                        "skills=" + skillText,
+                        "balance=" + std::string(s.balanceReport.empty() ? "0" : "1"),
+                        "save=" + saveState(),
+                        "language=" + std::string(languageCode(DefaultLanguage))};
 
     // The game reads its configuration from the save folder first (it is not searched yet here).
     const std::string savedConfig = eng::FileUtils::getInstance()->getWritablePath() + options.configDocument;
@@ -107,6 +131,10 @@ JNIEXPORT jstring JNICALL Java_com_quorvane_desktop_PlaySession_nativeStart(
             return text(env, "the recording " + options.replayPath +
                                  " started from another save (its account file differs); replay it on a copy "
                                  "of the save folder it was recorded in");
+        }
+        if (std::string why = useRecordedLanguage(h, options.replayPath); !why.empty()) {
+            host->finishSession(nullptr);
+            return text(env, why);
         }
         play = h.setting("autoplay") == "1";
         battleCount = std::max(1, std::atoi(h.setting("battles").c_str()));

@@ -40,6 +40,8 @@ const char kLanguageKey[] = "Kestrova_Language";
 // A missing file is retried on every lookup; say so once, not on every frame.
 bool missingReported = false;
 
+int chosen = -1;
+
 // Reads the whole file into the buffer; false when it cannot be opened or read, or is beyond the
 // file utilities' limit of a whole-file read.
 bool readInto(const std::string& path, oak::OakBuffer& buffer) {
@@ -100,7 +102,17 @@ bool setDefaultLanguage(int language) {
         return false;
     }
     DefaultLanguage = language;
+    chosen = language;
     return true;
+}
+
+int chosenLanguage() {
+    return chosen;
+}
+
+std::string languageFolder(int language) {
+    if (language == kLanguageEnglish || *languageCode(language) == '\0') return "";
+    return std::string("lang/") + languageCode(language) + "/";
 }
 
 namespace oak {
@@ -151,6 +163,7 @@ std::string I18nManager::getLocalStringByKey(const std::string& key) {
 void I18nManager::reset() {
     m_stringMap.clear();
     m_nGameLanguage = 0;
+    chosen = -1;
     if (_instance) _instance->loaded_ = false;
 }
 

@@ -40,6 +40,14 @@ int languageForCode(const std::string& code);
 // Makes `language` the DefaultLanguage. False (logged), changing nothing, when it is out of range or
 // a strings file has already been loaded: the language is chosen before the first text is shown.
 bool setDefaultLanguage(int language);
+// The language last chosen through setDefaultLanguage (the launcher's --language), or -1 while none
+// was and the build's own is in use.
+int chosenLanguage();
+// The folder of a language's own copies of pictures whose texts are drawn into them, "lang/<code>/"
+// ("lang/cn/ui/tuto.jpg" is the Chinese tutorial page); "" for English, whose copies are the shared
+// ones, and out of range. The game searches DefaultLanguage's folder ahead of the shared resources,
+// so a picture without a copy of its own is the shared one.
+std::string languageFolder(int language);
 
 namespace oak {
 
@@ -58,7 +66,8 @@ public:
     std::string getLocalStringByKey(const std::string& key);
 
     bool isLoaded() const { return loaded_; }
-    // Forgets the table and the loaded state; the next lookup loads again (tests).
+    // Forgets the table, the loaded state and the chosen language; the next lookup loads again
+    // (tests). DefaultLanguage stays as it is.
     static void reset();
 
     static I18nManager* _instance;

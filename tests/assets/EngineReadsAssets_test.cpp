@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "AssetNames.h"
 #include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/ParticleSystem.h"
@@ -88,6 +91,33 @@ TEST_F(EngineReadsAssets, EveryPictureDecodes) {
         EXPECT_GT(t->getPixelsWide(), 0) << name;
     }
     EXPECT_EQ(textures->addImage("ui/gamebg2.png")->getContentSize(), eng::Size(720, 1280));
+}
+
+// The tutorial page of each language: the art the same in all, its texts their own. Rows 240 to 463
+// hold only the first card's drawing; rows 176 to 223 hold its caption (both runs of whole 16-row
+// blocks of the JPEG, so they decode alike wherever their pixels are alike).
+TEST_F(EngineReadsAssets, EveryLanguageHasATutorialPageWithItsOwnTexts) {
+    const char* const pages[] = {"ui/tuto.jpg",         "lang/cn/ui/tuto.jpg", "lang/tw/ui/tuto.jpg",
+                                 "lang/jp/ui/tuto.jpg", "lang/es/ui/tuto.jpg", "lang/fr/ui/tuto.jpg",
+                                 "lang/ge/ui/tuto.jpg", "lang/it/ui/tuto.jpg", "lang/kr/ui/tuto.jpg",
+                                 "lang/pu/ui/tuto.jpg"};
+    auto rows = [](const eng::Image& image, int from, int to) {
+        const size_t row = size_t(image.getWidth()) * size_t(image.getBytesPerPixel());
+        return std::string(reinterpret_cast<const char*>(image.getData()) + size_t(from) * row,
+                           size_t(to - from) * row);
+    };
+    std::string art;
+    std::set<std::string> captions;
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        eng::Image* image = eng::Image::create();
+        ASSERT_TRUE(image->initWithImageFile(page));
+        ASSERT_EQ(image->getWidth(), 720);
+        ASSERT_EQ(image->getHeight(), 1280);
+        if (art.empty()) art = rows(*image, 240, 464);
+        EXPECT_TRUE(rows(*image, 240, 464) == art) << "the art differs from the English page's";
+        EXPECT_TRUE(captions.insert(rows(*image, 176, 224)).second) << "the caption is another page's";
+    }
 }
 
 TEST_F(EngineReadsAssets, TouchGlowAndBitmapFontLoad) {

@@ -79,8 +79,10 @@ def job(name):
     if name == "bg1":
         gfx.save_jpg(scenes.bg1(), os.path.join(a.out, "ui/bg1.jpg"))
         return name
-    if name == "tuto":
-        gfx.save_jpg(scenes.tuto(a.templates), os.path.join(a.out, "ui/tuto.jpg"))
+    if name.startswith("tuto:"):
+        code = name[len("tuto:"):]
+        page = scenes.tuto(a.templates, texts.table(os.path.join(a.src, "strings"), code), code)
+        gfx.save_jpg(page, os.path.join(a.out, texts.localised(code, "ui/tuto.jpg")))
         return name
     if name == "font":
         font.write(a.out)
@@ -104,8 +106,9 @@ def job(name):
 
 
 # slow jobs first, so the pool's tail is short
-JOBS = (["sound:BGM01.mp3", "tx", "monster3_1", "monster2_1", "monster3", "monster2", "bg1", "tuto", "monster1",
-         "gamebg", "ui", "npc", "shape", "font", "particle", "strings", "config", "scenefiles"]
+JOBS = (["sound:BGM01.mp3", "tx", "monster3_1", "monster2_1", "monster3", "monster2", "bg1"]
+        + ["tuto:" + code for code, _ in texts.LANGUAGES]
+        + ["monster1", "gamebg", "ui", "npc", "shape", "font", "particle", "strings", "config", "scenefiles"]
         + ["sound:" + n for n, _, _ in audio.SOUNDS if n != "BGM01.mp3"])
 
 

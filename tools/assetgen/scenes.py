@@ -2,12 +2,14 @@
 import math
 
 import cairo
+import numpy as np
 
 import fx
 import gfx
 import monsters
 import npc
 import shapes
+import texts
 import ui
 from gfx import C, ellipse, fill_stroke, highlight, poly, rrect, smooth, src
 
@@ -195,7 +197,7 @@ def bg1():
     return s
 
 
-def _card(ctx, x, y, w, h, num, title):
+def _card(ctx, x, y, w, h, num):
     rrect(ctx, x, y + 8, w, h, 28)
     src(ctx, C("shadow", 0.3))
     ctx.fill()
@@ -204,7 +206,6 @@ def _card(ctx, x, y, w, h, num, title):
     ellipse(ctx, x + 38, y + 38, 26, 26)
     fill_stroke(ctx, C("btn_orange"), C("outline"), 4)
     gfx.text(ctx, str(num), x + 38, y + 38, 30)
-    gfx.text(ctx, title, x + 78, y + 38, 28, fill=C("ink"), outline=False, align="left")
 
 
 def _paste(ctx, surf, x, y, k=1.0):
@@ -227,9 +228,91 @@ def _hand_stroke(ctx, pts, col):
     ctx.stroke()
 
 
-def tuto(template_json):
-    """One page: draw the shape a monster shows, every monster with it is hit, drag items, guard lives.
-    The close button of the page sits at (543, 558) from the top, between the first two cards."""
+# The page's texts by strings key: where each goes (left end or centre, and middle), its size and
+# the least size it may shrink to when too wide, the room it has, its colour and whether it is
+# outlined. The numbers of the cards are drawn with the art.
+TUTO_TEXTS = [
+    ("Tuto:Title", W / 2, 90, "center", 62, 40, 660, "gold_light", True),
+    ("Tuto:1", 118, 198, "left", 28, 22, 538, "ink", False),
+    ("Tuto:2", 118, 648, "left", 28, 22, 538, "ink", False),
+    ("Tuto:3", 118, 928, "left", 28, 22, 538, "ink", False),
+    ("Tuto:4", 118, 1128, "left", 28, 22, 538, "ink", False),
+    ("Tuto:Lives", 320, 1185, "left", 36, 26, 336, "heart_dark", False),
+]
+TITLE_OUTLINE = 10
+# What a text needs against what lies behind it, as the screens' texts do.
+LEAST_CONTRAST = 4.5
+
+
+def _face(text):
+    """DejaVu has no Chinese, Japanese or Korean; those are drawn in WenQuanYi Micro Hei."""
+    return "WenQuanYi Micro Hei" if any(ord(ch) >= 0x2E80 for ch in text) else "DejaVu Sans"
+
+
+def _luminance(rgb):
+    c = np.where(rgb <= 0.04045, rgb / 12.92, ((rgb + 0.055) / 1.055) ** 2.4)
+    return c[..., 0] * 0.2126 + c[..., 1] * 0.7152 + c[..., 2] * 0.0722
+
+
+def _contrast(fill, behind):
+    """The ratio that nineteen pixels of twenty behind the text reach at least."""
+    a = _luminance(np.array(fill[:3]))
+    b = _luminance(behind[..., :3].reshape(-1, 3) / 255.0)
+    ratios = (np.maximum(a, b) + 0.05) / (np.minimum(a, b) + 0.05)
+    return float(np.sort(ratios)[len(ratios) // 20])
+
+
+def _fitted(ctx, lang, key, text, x, align, size, least, room, outline):
+    """The size at which the text fits its room, and its ink box there (x0, x1, top, bottom from
+    the middle line); an AssetError when it does not fit at its least size or lacks a glyph."""
+    face = _face(text)
+    for sz in range(size, least - 1, -1):
+        ctx.select_font_face(face, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+        ctx.set_font_size(sz)
+        glyphs = ctx.get_scaled_font().text_to_glyphs(0, 0, text, False)
+        if any(g.index == 0 for g in glyphs):
+            raise texts.AssetError("tutorial page %s: %s %r has a letter %s lacks" % (lang, key, text, face))
+        xb, yb, tw, th, xa, _ = ctx.text_extents(text)
+        asc, desc = ctx.font_extents()[0:2]
+        pad = outline / 2
+        ox = x - xa / 2 if align == "center" else x
+        x0, x1 = ox + min(xb, 0) - pad, ox + max(xa, xb + tw) + pad
+        if (x1 - x0 if align == "center" else x1 - x) <= room:
+            mid = (asc - desc) / 2
+            return sz, (x0, x1, mid + yb - pad, mid + yb + th + pad)
+    raise texts.AssetError("tutorial page %s: %s %r is too wide for its %d px even at %d px"
+                           % (lang, key, text, room, least))
+
+
+def tuto(template_json, strings, lang="en"):
+    """The page in one language: the art, then its texts from `strings` (key to text), each
+    checked to fit its place and to stand out from what lies behind it."""
+    art = tuto_art(template_json)
+    s, ctx = gfx.surface(W, H)
+    ctx.set_source_surface(art, 0, 0)
+    ctx.paint()
+    behind = gfx.to_rgba(art)
+    for key, x, y, align, size, least, room, colour, outlined in TUTO_TEXTS:
+        text = strings.get(key)
+        if not text:
+            raise texts.AssetError("tutorial page %s: no text for %s" % (lang, key))
+        outline = TITLE_OUTLINE if outlined else 0
+        sz, (x0, x1, top, bottom) = _fitted(ctx, lang, key, text, x, align, size, least, room, outline)
+        fill = C(colour)
+        box = behind[int(y + top):int(math.ceil(y + bottom)), int(x0):int(math.ceil(x1))]
+        ratio = _contrast(fill, box)
+        if ratio < LEAST_CONTRAST:
+            raise texts.AssetError("tutorial page %s: %s %r reaches only %.2f:1 against what is behind it"
+                                   % (lang, key, text, ratio))
+        gfx.text(ctx, text, x, y, sz, fill=fill, outline=None if outlined else False,
+                 width=outline or None, align=align, face=_face(text))
+    return s
+
+
+def tuto_art(template_json):
+    """The page without its texts: draw the shape a monster shows, every monster with it is hit,
+    drag items, guard lives. The close button of the page sits at (543, 558) from the top, between
+    the first two cards."""
     s, ctx = gfx.surface(W, H)
     ctx.rectangle(0, 0, W, H)
     ctx.set_source(gfx.vgrad(0, H, C("hole_core"), C("imp_dark")))
@@ -239,10 +322,9 @@ def tuto(template_json):
         gfx.star(ctx, r.uniform(0, W), r.uniform(0, H), 4, 1.6, 4)
         src(ctx, C("white", 0.35))
         ctx.fill()
-    gfx.text(ctx, "HOW TO PLAY", W / 2, 90, 62, fill=C("gold_light"), width=10)
     icons = dict(shapes.frames(template_json))
     # 1: draw the shape
-    _card(ctx, 40, 160, 640, 340, 1, "Draw the shape you see")
+    _card(ctx, 40, 160, 640, 340, 1)
     _, mw, mh, _, _ = monsters.TYPES[1]
     m, mctx = gfx.surface(mw, mh)
     monsters.imp(mctx, mw, mh, 0.1)
@@ -258,7 +340,7 @@ def tuto(template_json):
     fill_stroke(ctx, C("fire_orange"), C("outline"), 4)
     ui.glyph(ctx, ui.g_play, 320, 360, 26, C("gold_light"))
     # 2: every monster showing it is hit
-    _card(ctx, 40, 610, 640, 250, 2, "Missiles hit every match")
+    _card(ctx, 40, 610, 640, 250, 2)
     hero = npc.frames()[11][1]
     _paste(ctx, hero, 130, 780, 0.9)
     boom = fx.explosion(3)
@@ -278,22 +360,22 @@ def tuto(template_json):
         ctx.stroke()
         ctx.set_dash([])
     # 3: items
-    _card(ctx, 40, 890, 640, 170, 3, "Drag items onto the field")
+    _card(ctx, 40, 890, 640, 170, 3)
     for i, kind in enumerate((1, 2, 3)):
         _paste(ctx, ui.item_icon(kind), 140 + i * 110, 990, 0.8)
-    ctx.move_to(390, 990)
-    ctx.curve_to(450, 930, 540, 930, 575, 975)
+    # the arc keeps below the caption's lowest letters
+    ctx.move_to(390, 1000)
+    ctx.curve_to(450, 955, 540, 955, 575, 985)
     src(ctx, C("ink"))
     ctx.set_dash([10, 8])
     ctx.set_line_width(5)
     ctx.stroke()
     ctx.set_dash([])
-    poly(ctx, [(590, 995), (562, 980), (582, 962)])
+    poly(ctx, [(590, 1005), (562, 990), (582, 972)])
     fill_stroke(ctx, C("ink"), C("ink"), 2)
     _paste(ctx, fx.explosion(4), 610, 1010, 0.6)
     # 4: lives
-    _card(ctx, 40, 1090, 640, 150, 4, "Stop them reaching you")
+    _card(ctx, 40, 1090, 640, 150, 4)
     for i in range(3):
         _paste(ctx, ui.heart(), 130 + i * 70, 1185, 1.0)
-    gfx.text(ctx, "x3", 370, 1185, 36, fill=C("heart"))
     return s

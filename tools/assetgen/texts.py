@@ -21,6 +21,18 @@ def _write(path, text):
     os.replace(path + ".tmp", path)
 
 
+def table(src_dir, code):
+    """The texts of one language by key, as its source holds them."""
+    with open(os.path.join(src_dir, code + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def localised(code, rel):
+    """Where a language's own copy of a picture goes: English's is the shared one, every other
+    language's lies in its folder "lang/<code>/", which the game searches first in that language."""
+    return rel if code == "en" else "lang/%s/%s" % (code.lower(), rel)
+
+
 def strings(src_dir, out_dir):
     """One "key"="value"; line per entry, keys in the English file's order. A line break in a value
     is written as backslash n, which the game turns back into a line break."""

@@ -1,7 +1,10 @@
 // Record and replay through the launcher and the JVM.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "PlaySupport.h"
 #include "engine/platform/InputTape.h"
@@ -209,6 +212,66 @@ TEST(RecordReplay, ARecordingSaysWhatItsHashesHold) {
     }
     EXPECT_FALSE(std::filesystem::is_symlink(dir.file("state.tape")));
     EXPECT_EQ(gftest::fileLines(dir.file("victim")), std::vector<std::string>{"kept"});
+}
+
+// A recording notes the language it was made in and replays in it: a replay told another language
+// refuses (exit 3), and a recording made before recordings noted their language replays in English.
+TEST(RecordReplay, AReplayRunsInTheLanguageOfItsRecording) {
+    SKIP_WITHOUT_LAUNCHER();
+    gftest::TempDir dir;
+    // Long enough for the item purchase screen, whose texts differ between the languages.
+    const std::string run = "--autoplay --frames 240 --seed 3 --hash-every 20";
+    for (const char* language : {"cn", "en"}) {
+        const std::string name = language;
+        auto r = play(run + " --language " + name + " --record " + dir.file(name + ".tape") +
+                      saveOf(dir, (name + "-rec").c_str()));
+        ASSERT_EQ(r.status, 0) << r.output;
+        // The note, and a copy of the recording without it, as recordings were made before.
+        std::vector<std::string> lines, old;
+        for (const std::string& l : gftest::fileLines(dir.file(name + ".tape"))) {
+            lines.push_back(payload(l));
+            if (payload(l).rfind("set language=", 0) != 0) old.push_back(payload(l));
+        }
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "set language=" + name), 1) << name;
+        ASSERT_EQ(old.size() + 1, lines.size()) << name;
+        InputTape::resealAll(old);
+        gftest::writeFileLines(dir.file(name + "-old.tape"), old);
+        if (name == "cn") {
+            std::replace(lines.begin(), lines.end(), std::string("set language=cn"),
+                         std::string("set language=zz"));
+            InputTape::resealAll(lines);
+            gftest::writeFileLines(dir.file("zz.tape"), lines);
+        }
+    }
+    const std::string matches = "REPLAY: 240 frames, 12 frame hashes match";
+    struct Case {
+        const char* tape;
+        const char* options;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"cn", "", 0, matches},
+        {"cn", " --language zh-CN", 0, matches},
+        {"cn", " --language en", 3,
+         "cn.tape was made in the language cn, not in en; replay it without --language or with --language "
+         "cn"},
+        {"en", " --language ge", 3, "en.tape was made in the language en, not in ge"},
+        {"en-old", "", 0, matches},
+        {"en-old", " --language cn", 3,
+         "en-old.tape notes no language (it was made before recordings did) and replays in en, not in cn"},
+        // Played in English, the Chinese run is another run.
+        {"cn-old", "", 4, "cn-old.tape does not match"},
+        {"zz", "", 3, "zz.tape names a language this build does not know ('zz')"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.tape) + c.options;
+        auto r =
+            play("--replay " + dir.file(std::string(c.tape) + ".tape") + c.options +
+                 saveOf(dir, (std::string(c.tape) + "-rep" + std::to_string(&c - cases.data())).c_str()));
+        EXPECT_EQ(r.status, c.status) << what << "\n" << r.output;
+        EXPECT_TRUE(r.says(c.message)) << what << "\n" << r.output;
+    }
 }
 
 TEST(RecordReplay, RejectsBadSessionOptionsWithUsage) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/core/core.h"
 #include "support/EngineTest.h"
@@ -105,14 +106,31 @@ TEST(I18nCodes, EachCodeAndStandardNameNamesItsLanguage) {
 TEST_F(I18n, TheLanguageIsChosenBeforeTheFirstTextAndNotAfter) {
     writeStrings("var/i18/Localizable.strings", "\"PLAY\"=\"Play\";\n");
     writeStrings("var/i18/Localizable_JP.strings", "\"PLAY\"=\"プレイ\";\n");
+    EXPECT_EQ(chosenLanguage(), -1) << "none chosen: the build's own";
     EXPECT_FALSE(setDefaultLanguage(10));
     EXPECT_FALSE(setDefaultLanguage(-1));
     EXPECT_EQ(DefaultLanguage, 0);
+    EXPECT_EQ(chosenLanguage(), -1);
     ASSERT_TRUE(setDefaultLanguage(3));
+    EXPECT_EQ(chosenLanguage(), 3);
     EXPECT_EQ(getLocalizedString("PLAY", "?"), "プレイ");
     // Loaded: the language stays, and asking for it again is no change.
     EXPECT_FALSE(setDefaultLanguage(0));
     EXPECT_TRUE(setDefaultLanguage(3));
     EXPECT_EQ(DefaultLanguage, 3);
     EXPECT_EQ(getLocalizedString("PLAY", "?"), "プレイ");
+}
+
+TEST(I18nFolders, EveryLanguageButEnglishHasAFolderOfItsOwn) {
+    const struct {
+        int language;
+        const char* folder;
+    } cases[] = {{kLanguageEnglish, ""},
+                 {kLanguageChineseSimplified, "lang/cn/"},
+                 {kLanguageJapanese, "lang/jp/"},
+                 {kLanguageGerman, "lang/ge/"},
+                 {kLanguagePortuguese, "lang/pu/"},
+                 {10, ""},
+                 {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(languageFolder(c.language), c.folder) << c.language;
 }
