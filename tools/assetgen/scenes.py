@@ -205,7 +205,7 @@ def _card(ctx, x, y, w, h, num):
     fill_stroke(ctx, gfx.vgrad(y, y + h, C("white"), C("panel_inner")), C("outline"), 4)
     ellipse(ctx, x + 38, y + 38, 26, 26)
     fill_stroke(ctx, C("btn_orange"), C("outline"), 4)
-    gfx.text(ctx, str(num), x + 38, y + 38, 30)
+    gfx.text(ctx, str(num), x + 38, y + 38, 30, fill=C("outline"), outline=False)
 
 
 def _paste(ctx, surf, x, y, k=1.0):
