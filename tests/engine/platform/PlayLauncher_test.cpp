@@ -211,4 +211,60 @@ TEST(GlyphfallPlay, TheClassArchiveIsUsedWhenValidAndAnyOtherFileStartsAsWithout
     }
 }
 
+// Headless, the library starts the display while the JVM boots (an agent's thread): runs that end
+// before the view opens end with their own codes and messages, the start joined, never a crash.
+TEST(GlyphfallPlay, RunsThatEndBeforeTheViewOpensEndCleanlyBesideTheDisplayStart) {
+    gftest::TempDir dir;
+    gftest::writeFile(dir.file("plain-file"), "x");
+    struct Case {
+        std::string options, message;
+        int code;
+    } cases[] = {
+        {"--headless --frames zero", "--frames wants a positive number", 2},
+        {"--headless --resources " + dir.file("no-such-folder"), "no resource folder at", 1},
+        {"--headless --language xx", "unknown language 'xx'", 2},
+        {"--headless --screenshots " + dir.file("plain-file/shots"), "cannot make the screenshot folder", 1},
+        {"--headless --version", "glyphfall-play ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::string output;
+        const int status = run(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --save-dir " +
+                                   dir.file("save") + " " + c.options,
+                               output);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(output.find("fatal error"), std::string::npos) << output;
+        EXPECT_EQ(output.find("terminate"), std::string::npos) << output;
+    }
+}
+
+// A start agent that is not whole is not named to the JVM: the run starts as without one.
+TEST(GlyphfallPlay, AStartAgentCutShortOrWithoutItsSizeStartsAsWithout) {
+    const std::string agent = std::string(GLYPHFALL_BINARY_DIR) + "/lib/libglyphfall-start.so";
+    const std::string whole = gftest::readFile(agent);
+    ASSERT_GT(whole.size(), 4096u);
+    const std::string size = gftest::readFile(agent + ".size");
+    ASSERT_EQ(size, std::to_string(whole.size()) + "\n");
+    gftest::TempDir dir;
+    gftest::writeFile(dir.file("cut.so"), whole.substr(0, 4096));
+    gftest::writeFile(dir.file("cut.so.size"), size);
+    gftest::writeFile(dir.file("unsized.so"), whole);
+    for (const std::string& named :
+         {agent, std::string(), dir.file("missing.so"), dir.file("cut.so"), dir.file("unsized.so")}) {
+        SCOPED_TRACE(named);
+        std::filesystem::remove_all(dir.file("save"));
+        std::string output;
+        const int status = run("env GLYPHFALL_START_AGENT=" + named + " " + GLYPHFALL_BINARY_DIR +
+                                   "/bin/glyphfall-play --headless --frames 1 --save-dir " +
+                                   dir.file("save") + " --screenshots " + dir.file("shots"),
+                               output);
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("HOST: 1 frames"), std::string::npos) << output;
+        for (const char* word : {"agent", "rror", "arning"})
+            EXPECT_EQ(output.find(word), std::string::npos) << word << " in:\n" << output;
+    }
+}
+
 }  // namespace
