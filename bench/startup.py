@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Start-up times of `glyphfall-play --headless --frames 1`, interleaved between launchers.
 
-    bench/startup.py [--runs N] NAME=LAUNCHER [NAME=LAUNCHER ...] [-- EXTRA LAUNCHER ARGS]
+    bench/startup.py [--runs N] [--cold-shader-cache] NAME=LAUNCHER [NAME=LAUNCHER ...] [-- EXTRA LAUNCHER ARGS]
 
-Each run starts from a copy of one save folder made by a first, untimed run. Milliseconds from
+Each run starts from a copy of one save folder made by a first, untimed run. Mesa keeps compiled
+shaders in an on-disk cache (~/.cache/mesa_shader_cache) that later runs read; --cold-shader-cache
+gives each run an empty one, as on a fresh machine. Milliseconds from
 the spawn to each log line's arrival, and to the first frame's pixels coming back from the GL
 (a preloaded probe, bench/startup_probe.c, reports it), which is before the screenshot's encoding.
 """
@@ -20,8 +22,12 @@ def build_probe(folder):
     return out
 
 
-def run(launcher, args, save, shots, probe):
+def run(launcher, args, save, shots, probe, shader_cache=None):
     env = dict(os.environ, LD_PRELOAD=probe)
+    if shader_cache:
+        shutil.rmtree(shader_cache, ignore_errors=True)
+        os.makedirs(shader_cache)
+        env["MESA_SHADER_CACHE_DIR"] = shader_cache
     start = time.monotonic()
     p = subprocess.Popen([launcher, "--headless", "--frames", "1", "--save-dir", save, "--screenshots", shots] + args,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True)
@@ -43,8 +49,12 @@ def run(launcher, args, save, shots, probe):
 def main():
     argv = sys.argv[1:]
     runs = 10
-    if argv[:1] == ["--runs"]:
-        runs, argv = int(argv[1]), argv[2:]
+    cold = False
+    while argv[:1] in (["--runs"], ["--cold-shader-cache"]):
+        if argv[0] == "--runs":
+            runs, argv = int(argv[1]), argv[2:]
+        else:
+            cold, argv = True, argv[1:]
     extra = []
     if "--" in argv:
         at = argv.index("--")
@@ -62,8 +72,10 @@ def main():
                 save = os.path.join(tmp, "run")
                 shutil.rmtree(save, ignore_errors=True)
                 shutil.copytree(template, save)
-                results[name].append(run(launcher, extra, save, os.path.join(tmp, "shots"), probe))
-    print(f"{runs} runs each, interleaved; load average before/after: see uptime")
+                cache = os.path.join(tmp, "shader-cache") if cold else None
+                results[name].append(run(launcher, extra, save, os.path.join(tmp, "shots"), probe, cache))
+    print(f"{runs} runs each, interleaved, Mesa's shader cache {'empty at each run' if cold else 'as it is'};"
+          " load average before/after: see uptime")
     print("%-12s" % "" + "".join("%18s" % m for m, _ in MARKS))
     for name, rows in results.items():
         cells = []

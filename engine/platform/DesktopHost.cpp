@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/OffscreenGLView.h"
 #include "engine/platform/SdlGLView.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -40,6 +41,11 @@ void fitToDisplay(int& width, int& height) {
     height = static_cast<int>(height * fit);
 }
 }  // namespace
+
+void DesktopHost::prepareHeadless() {
+    OffscreenGLView::prepare();
+    FontCache::prepare();
+}
 
 DesktopHost* DesktopHost::getInstance() {
     static DesktopHost host;

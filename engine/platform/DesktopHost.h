@@ -52,6 +52,9 @@ public:
     enum FrameResult { FRAME_QUIT = 0, FRAME_OK = 1, FRAME_CONTEXT_RECREATED = 2 };
 
     static DesktopHost* getInstance();
+    // Any thread, ahead of a headless open(): opens the offscreen view's EGL display with its first
+    // context (OffscreenGLView::prepare), then loads the system fonts' configuration.
+    static void prepareHeadless();
 
     // Opens the view. False (logged) when neither a window nor an offscreen surface can be had.
     bool open(const HostOptions& options);

@@ -4,7 +4,6 @@
 #include "engine/core/UserDefault.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/JniHelper.h"
-#include "engine/platform/OffscreenGLView.h"
 
 using eng::DesktopHost;
 using eng::JniHelper;
@@ -26,7 +25,7 @@ JNIEXPORT jboolean JNICALL Java_com_quorvane_desktop_DesktopHost_nativeOpen(JNIE
 
 // Any thread: opens the offscreen view's EGL display ahead of a headless nativeOpen.
 JNIEXPORT void JNICALL Java_com_quorvane_desktop_DesktopHost_nativePrepareOffscreen(JNIEnv*, jclass) {
-    eng::OffscreenGLView::prepare();
+    DesktopHost::prepareHeadless();
 }
 
 JNIEXPORT jint JNICALL Java_com_quorvane_desktop_DesktopHost_nativeSurfaceWidth(JNIEnv*, jclass) {

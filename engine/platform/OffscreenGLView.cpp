@@ -39,6 +39,30 @@ struct DisplayStart {
     EGLContext firstContext = EGL_NO_CONTEXT;  // in no share group yet; taken by the first view
 };
 
+// The process's first shader compilation sets up Mesa's compiler (a few milliseconds), and a
+// context's first one its own part: done on the first context while it is made, so that the view
+// which takes it does not. Whatever was current on this thread is current again after.
+void warmShaderCompiler(EGLDisplay d, EGLContext context) {
+    const EGLDisplay oldDisplay = eglGetCurrentDisplay();
+    const EGLContext oldContext = eglGetCurrentContext();
+    const EGLSurface oldDraw = eglGetCurrentSurface(EGL_DRAW), oldRead = eglGetCurrentSurface(EGL_READ);
+    if (!eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return;
+    static const char* const kSources[] = {
+        "void main() { gl_Position = vec4(0.0); }",
+        "precision mediump float; void main() { gl_FragColor = vec4(0.0); }"};
+    const GLenum kTypes[] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    for (int i = 0; i < 2; ++i) {
+        const GLuint shader = glCreateShader(kTypes[i]);
+        glShaderSource(shader, 1, &kSources[i], nullptr);
+        glCompileShader(shader);
+        glDeleteShader(shader);
+    }
+    if (oldContext != EGL_NO_CONTEXT)
+        eglMakeCurrent(oldDisplay, oldDraw, oldRead, oldContext);
+    else
+        eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 DisplayStart openDisplay() {
     DisplayStart start;
     EGLDisplay d = EGL_NO_DISPLAY;
@@ -64,6 +88,7 @@ DisplayStart openDisplay() {
     // A failure here is left for the view's own attempt, which logs it.
     if (eglBindAPI(EGL_OPENGL_ES_API))
         start.firstContext = eglCreateContext(d, start.config, EGL_NO_CONTEXT, kContextAttribs);
+    if (start.firstContext != EGL_NO_CONTEXT) warmShaderCompiler(d, start.firstContext);
     return start;
 }
 

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -300,21 +301,16 @@ bool writeFramebufferPng(const std::string& path, int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) return false;
-    // GL rows run bottom up; a screenshot is opaque.
-    std::vector<unsigned char> image(pixels.size());
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* src = pixels.data() + static_cast<size_t>(height - 1 - y) * row;
-        unsigned char* dst = image.data() + static_cast<size_t>(y) * row;
-        for (size_t i = 0; i < row; i += 4) {
-            dst[i] = src[i];
-            dst[i + 1] = src[i + 1];
-            dst[i + 2] = src[i + 2];
-            dst[i + 3] = 255;
-        }
+    // GL rows run bottom up: turned over in place, one buffer of pixels in all. A screenshot is opaque.
+    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
+        unsigned char* a = pixels.data() + static_cast<size_t>(top) * row;
+        unsigned char* b = pixels.data() + static_cast<size_t>(bottom) * row;
+        if (a != b) std::swap_ranges(a, a + row, b);
+        for (size_t i = 3; i < row; i += 4) a[i] = b[i] = 255;
     }
     // Saved through Image, which writes atomically.
     Image* png = Image::create();
-    return png->initWithRawData(image.data(), width, height, true, false) && png->saveToFile(path);
+    return png->initWithRawData(std::move(pixels), width, height, true, false) && png->saveToFile(path);
 }
 
 }  // namespace eng

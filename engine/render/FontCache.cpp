@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -113,6 +114,12 @@ FontCache* FontCache::getInstance() {
 void FontCache::reset() {
     delete instance;
     instance = nullptr;
+}
+
+void FontCache::prepare() {
+    // Once: a second caller waits for the first rather than loading it all again beside it.
+    static std::once_flag once;
+    std::call_once(once, [] { FcInit(); });
 }
 
 FontCache::FontCache() {

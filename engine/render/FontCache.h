@@ -23,6 +23,9 @@ public:
     // Destroys the cache and drops what it holds (tests, shutdown); the next getInstance() makes
     // an empty one.
     static void reset();
+    // Any thread: loads fontconfig's configuration and font list now (a few milliseconds of XML
+    // and cache files), which the first cache would otherwise load on the game-loop thread.
+    static void prepare();
 
     // The font file for a name: a font file (".ttf", ".ttc", ".otf") found through the search
     // paths, else the fontconfig family of that name; an empty name is the default sans-serif.

@@ -178,7 +178,8 @@ void Image::premultiplyPixels(unsigned char* rgba, size_t bytes) {
 
 bool Image::saveToFile(const std::string& path) const {
     if (data_.empty()) return false;
-    std::vector<unsigned char> pixels = data_;
+    // Only premultiplied pixels are copied (to undo it); the others are encoded where they are.
+    std::vector<unsigned char> unpremultiplied;
     if (premultiplied_) {
         Image copy;
         copy.data_ = data_;
@@ -187,10 +188,12 @@ bool Image::saveToFile(const std::string& path) const {
         copy.hasAlpha_ = hasAlpha_;
         copy.premultiplied_ = true;
         copy.unpremultiplyAlpha();
-        pixels = std::move(copy.data_);
+        unpremultiplied = std::move(copy.data_);
     }
+    // The encoder only reads the surface's pixels.
+    void* pixels = premultiplied_ ? unpremultiplied.data() : const_cast<unsigned char*>(data_.data());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), width_, height_, hasAlpha_ ? 32 : 24, width_ * getBytesPerPixel(),
+        pixels, width_, height_, hasAlpha_ ? 32 : 24, width_ * getBytesPerPixel(),
         hasAlpha_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!surface) return false;
     // Encoded in memory, then written through the one atomic-write routine.

@@ -2,7 +2,9 @@
 import json
 import math
 import os
+import struct
 import subprocess
+import zlib
 
 import cairo
 import numpy as np
@@ -233,11 +235,36 @@ def ensure_dir(path):
         os.makedirs(d, exist_ok=True)
 
 
-def save_png(s, path):
-    """cairo's PNG writer stores no time or text chunks, so the bytes depend on the pixels only."""
+def _deflate_again(png, level):
+    """The PNG with its pixel data (the rows as cairo filtered them) deflated again at zlib's
+    `level`: the same pixels, decoded faster at a lower level, in a somewhat larger file."""
+    out, idat, at = [png[:8]], b"", 8
+    while at < len(png):
+        size, kind = struct.unpack(">I4s", png[at:at + 8])
+        body = png[at + 8:at + 8 + size]
+        at += 12 + size
+        if kind == b"IDAT":
+            idat += body
+            continue
+        if kind == b"IEND":
+            data = zlib.compress(zlib.decompress(idat), level)
+            out.append(struct.pack(">I", len(data)) + b"IDAT" + data +
+                       struct.pack(">I", zlib.crc32(b"IDAT" + data) & 0xFFFFFFFF))
+        out.append(png[at - 12 - size:at])
+    return b"".join(out)
+
+
+def save_png(s, path, level=None):
+    """cairo's PNG writer stores no time or text chunks, so the bytes depend on the pixels only.
+    `level` deflates the pixel data again at that zlib level (see _deflate_again)."""
     ensure_dir(path)
     tmp = path + ".tmp"
     s.write_to_png(tmp)
+    if level is not None:
+        with open(tmp, "rb") as f:
+            png = _deflate_again(f.read(), level)
+        with open(tmp, "wb") as f:
+            f.write(png)
     os.replace(tmp, path)
 
 

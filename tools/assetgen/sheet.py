@@ -95,9 +95,9 @@ def _plist_frames(placed):
     return "".join(out)
 
 
-def write(frames, out_dir, plist_rel, texture_rel):
+def write(frames, out_dir, plist_rel, texture_rel, png_level=None):
     """Pack frames into texture_rel and describe them in plist_rel (paths under out_dir).
-    The plist names its texture by file name, as it lies beside it."""
+    The plist names its texture by file name, as it lies beside it. png_level: gfx.save_png's."""
     tw, th, placed = pack(frames)
     tex, ctx = gfx.surface(tw, th)
     ctx.set_operator(cairo.OPERATOR_SOURCE)
@@ -108,7 +108,7 @@ def write(frames, out_dir, plist_rel, texture_rel):
         ctx.set_source_surface(s, px - x, py - y)
         ctx.paint()
         ctx.restore()
-    gfx.save_png(tex, os.path.join(out_dir, texture_rel))
+    gfx.save_png(tex, os.path.join(out_dir, texture_rel), png_level)
     body = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'

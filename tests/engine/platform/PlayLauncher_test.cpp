@@ -3,8 +3,10 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -127,6 +129,142 @@ TEST(GlyphfallPlay, AMissingResourceFolderOrAnUnusableScreenshotFolderIsAClearEr
         EXPECT_EQ(output.find("HOST: 5 frames"), std::string::npos) << output;
     }
     std::filesystem::permissions(dir.file("read-only"), std::filesystem::perms::owner_all);
+}
+
+// The class-data archive the launcher script names, "" in a build that makes none.
+std::string buildClassArchive() {
+    const std::string script = gftest::readFile(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play");
+    const std::string key = "\narchive=\"";
+    const size_t at = script.find(key);
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size();
+    return script.substr(from, script.find('"', from) - from);
+}
+
+// The build's class-data archive gives the launcher's classes; a missing, damaged or stale file
+// in its place starts as without one (the classes from the jar), with nothing said about it.
+TEST(GlyphfallPlay, TheClassArchiveIsUsedWhenValidAndAnyOtherFileStartsAsWithout) {
+    const std::string archive = buildClassArchive();
+    if (archive.empty()) GTEST_SKIP() << "this build makes no class-data archive";
+    const std::string whole = gftest::readFile(archive);
+    ASSERT_GT(whole.size(), 65536u) << archive;
+    const std::string size = gftest::readFile(archive + ".size");
+    ASSERT_EQ(size, std::to_string(whole.size()) + "\n");
+    const std::string cut = whole.substr(0, 65536);
+    gftest::TempDir dir;
+    struct File {
+        const char* name;
+        std::string bytes, size;  // no size file when empty
+        bool older;               // than the jar: made before the jar was built again
+    } files[] = {
+        {"copy.jsa", whole, size, false},
+        {"empty.jsa", "", "0\n", false},
+        {"junk.jsa", std::string(4096, 'j'), "4096\n", false},
+        {"cut.jsa", cut, size, false},
+        {"unsized.jsa", whole, "", false},
+        {"stale.jsa", whole, size, true},
+    };
+    for (const File& f : files) {
+        gftest::writeFile(dir.file(f.name), f.bytes);
+        if (!f.size.empty()) gftest::writeFile(dir.file(f.name) + ".size", f.size);
+        if (f.older)
+            std::filesystem::last_write_time(
+                dir.file(f.name), std::filesystem::last_write_time(archive) - std::chrono::hours(24 * 365));
+    }
+    struct Case {
+        std::string environment;
+        bool fromArchive;
+    } cases[] = {
+        {"", true},
+        {"GLYPHFALL_CLASS_ARCHIVE=" + dir.file("copy.jsa"), true},
+        {"GLYPHFALL_CLASS_ARCHIVE=", false},
+        {"GLYPHFALL_CLASS_ARCHIVE=" + dir.file("missing.jsa"), false},
+        {"GLYPHFALL_CLASS_ARCHIVE=" + dir.file("empty.jsa"), false},
+        {"GLYPHFALL_CLASS_ARCHIVE=" + dir.file("junk.jsa"), false},
+        {"GLYPHFALL_CLASS_ARCHIVE=" + dir.file("cut.jsa"), false},
+        {"GLYPHFALL_CLASS_ARCHIVE=" + dir.file("unsized.jsa"), false},
+        {"GLYPHFALL_CLASS_ARCHIVE=" + dir.file("stale.jsa"), false},
+    };
+    const std::string loaded = "com.quorvane.desktop.DesktopLauncher source: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        std::filesystem::remove_all(dir.file("save"));
+        std::string output;
+        const int status =
+            run("env " + c.environment + " JAVA_TOOL_OPTIONS=-Xlog:class+load " + GLYPHFALL_BINARY_DIR +
+                    "/bin/glyphfall-play --headless --frames 1 --save-dir " + dir.file("save") +
+                    " --screenshots " + dir.file("shots"),
+                output);
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("HOST: 1 frames"), std::string::npos) << output;
+        const size_t at = output.find(loaded);
+        ASSERT_NE(at, std::string::npos) << output;
+        EXPECT_EQ(output.compare(at + loaded.size(), 19, "shared objects file") == 0, c.fromArchive)
+            << output.substr(at, 200);
+        // What the run said besides the class list.
+        std::string said;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("][info][class,load]") == std::string::npos) said += line + "\n";
+        for (const char* word : {"cds", "rror", "arning", "archive"})
+            EXPECT_EQ(said.find(word), std::string::npos) << word << " in:\n" << said;
+    }
+}
+
+// Headless, the library starts the display while the JVM boots (an agent's thread): runs that end
+// before the view opens end with their own codes and messages, the start joined, never a crash.
+TEST(GlyphfallPlay, RunsThatEndBeforeTheViewOpensEndCleanlyBesideTheDisplayStart) {
+    gftest::TempDir dir;
+    gftest::writeFile(dir.file("plain-file"), "x");
+    struct Case {
+        std::string options, message;
+        int code;
+    } cases[] = {
+        {"--headless --frames zero", "--frames wants a positive number", 2},
+        {"--headless --resources " + dir.file("no-such-folder"), "no resource folder at", 1},
+        {"--headless --language xx", "unknown language 'xx'", 2},
+        {"--headless --screenshots " + dir.file("plain-file/shots"), "cannot make the screenshot folder", 1},
+        {"--headless --version", "glyphfall-play ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::string output;
+        const int status = run(std::string(GLYPHFALL_BINARY_DIR) + "/bin/glyphfall-play --save-dir " +
+                                   dir.file("save") + " " + c.options,
+                               output);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(output.find("fatal error"), std::string::npos) << output;
+        EXPECT_EQ(output.find("terminate"), std::string::npos) << output;
+    }
+}
+
+// A start agent that is not whole is not named to the JVM: the run starts as without one.
+TEST(GlyphfallPlay, AStartAgentCutShortOrWithoutItsSizeStartsAsWithout) {
+    const std::string agent = std::string(GLYPHFALL_BINARY_DIR) + "/lib/libglyphfall-start.so";
+    const std::string whole = gftest::readFile(agent);
+    ASSERT_GT(whole.size(), 4096u);
+    const std::string size = gftest::readFile(agent + ".size");
+    ASSERT_EQ(size, std::to_string(whole.size()) + "\n");
+    gftest::TempDir dir;
+    gftest::writeFile(dir.file("cut.so"), whole.substr(0, 4096));
+    gftest::writeFile(dir.file("cut.so.size"), size);
+    gftest::writeFile(dir.file("unsized.so"), whole);
+    for (const std::string& named :
+         {agent, std::string(), dir.file("missing.so"), dir.file("cut.so"), dir.file("unsized.so")}) {
+        SCOPED_TRACE(named);
+        std::filesystem::remove_all(dir.file("save"));
+        std::string output;
+        const int status = run("env GLYPHFALL_START_AGENT=" + named + " " + GLYPHFALL_BINARY_DIR +
+                                   "/bin/glyphfall-play --headless --frames 1 --save-dir " +
+                                   dir.file("save") + " --screenshots " + dir.file("shots"),
+                               output);
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("HOST: 1 frames"), std::string::npos) << output;
+        for (const char* word : {"agent", "rror", "arning"})
+            EXPECT_EQ(output.find(word), std::string::npos) << word << " in:\n" << output;
+    }
 }
 
 }  // namespace

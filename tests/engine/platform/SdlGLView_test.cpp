@@ -2,12 +2,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/core.h"
 #include "engine/director/director.h"
 #include "engine/input/input.h"
+#include "engine/platform/OffscreenGLView.h"
 #include "engine/platform/SdlGLView.h"
 #include "support/EngineTest.h"
 
@@ -188,6 +192,58 @@ TEST_F(SdlGLViewTest, RecreatedContextDrawsAndScreenshotsAreWritten) {
     EXPECT_EQ(px[3], 255);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
+}
+
+class FramebufferPngTest : public gftest::EngineTest {};
+
+// The read-back turns GL's bottom-up rows over and makes every pixel opaque, for any number of
+// rows: the frame's bottom row blue, its top row red, the rows between translucent green.
+TEST_F(FramebufferPngTest, RowsRunFromTheTopAndAreOpaque) {
+    // An offscreen view: its frame buffer keeps alpha, which the file must not.
+    RefPtr<OffscreenGLView> view(OffscreenGLView::create(3, 4));
+    ASSERT_TRUE(view && view->isOpenGLReady());
+    struct Case {
+        int height;
+        std::vector<std::array<int, 4>> rows;  // RGBA of each row of the file, from the top
+    };
+    const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    const Case cases[] = {
+        {1, {red}},
+        {2, {red, blue}},
+        {3, {red, green, blue}},
+        {4, {red, green, green, blue}},
+    };
+    for (const Case& c : cases) {
+        glViewport(0, 0, 3, 4);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 1, 0, 0.25f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 3, 1);
+        glClearColor(0, 0, 1, 0.5f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(0, c.height - 1, 3, 1);
+        glClearColor(1, 0, 0, 0.5f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        const std::string path = writableDir().file("rows" + std::to_string(c.height) + ".png");
+        ASSERT_TRUE(writeFramebufferPng(path, 3, c.height)) << c.height;
+
+        SDL_Surface* shot = IMG_Load(path.c_str());
+        ASSERT_NE(shot, nullptr) << c.height;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_EQ(rgba->w, 3);
+        ASSERT_EQ(rgba->h, c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const auto* px = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                EXPECT_EQ((std::array<int, 4>{px[0], px[1], px[2], px[3]}), c.rows[y])
+                    << "height " << c.height << " row " << y << " column " << x;
+            }
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(shot);
+    }
 }
 
 }  // namespace
