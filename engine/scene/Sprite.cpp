@@ -233,30 +233,24 @@ size_t Sprite::drawLeaves(Renderer* renderer, Node* const* children, size_t i, s
         auto* s = static_cast<Sprite*>(children[i]);
         if (!s->drawsAsLeaf_) break;
         if (plain && s->visible_) [[likely]] {
-            AlignedWorld w;
-            if (parentChanged || s->worldDirty_) {
-                if (s->rotation_ != 0) [[unlikely]]
-                    goto other;
-                w = s->placeUnturned(pa, pd, ptx, pty);
+            const bool moved = parentChanged || s->worldDirty_;
+            const AffineTransform& t = s->world_;
+            if (moved ? s->rotation_ == 0 : t.isAxisAligned()) [[likely]] {
+                const AlignedWorld w =
+                    moved ? s->placeUnturned(pa, pd, ptx, pty) : AlignedWorld{t.a, t.d, t.tx, t.ty};
                 s->worldDirty_ = false;
-            } else {
-                const AffineTransform& t = s->world_;
-                if (!t.isAxisAligned()) [[unlikely]]
-                    goto other;
-                w = {t.a, t.d, t.tx, t.ty};
+                V2F_C4B_T2F_Quad* q = out;
+                if (!q || !batch.takes(s)) [[unlikely]] {
+                    q = batch.start(s, to - i, out);
+                    if (!q) continue;
+                }
+                out = q + 1;
+                if (s->colorDirty_ || s->colorPremultiplied_ != batch.premultiplied) [[unlikely]]
+                    s->refreshVertexColor();
+                putAlignedQuad(q, s->quad_, w.a, w.d, w.tx, w.ty);
+                continue;
             }
-            V2F_C4B_T2F_Quad* q = out;
-            if (!q || !batch.takes(s)) [[unlikely]] {
-                q = batch.start(s, to - i, out);
-                if (!q) continue;
-            }
-            out = q + 1;
-            if (s->colorDirty_ || s->colorPremultiplied_ != batch.premultiplied) [[unlikely]]
-                s->refreshVertexColor();
-            putAlignedQuad(q, s->quad_, w.a, w.d, w.tx, w.ty);
-            continue;
         }
-    other:
         out = s->drawLeaf(batch, to - i, out, parentWorld, parentChanged, cascades);
     }
     batch.end(out);
