@@ -230,8 +230,9 @@ size_t Sprite::drawLeaves(Renderer* renderer, Node* const* children, size_t i, s
     LeafBatch batch{renderer};
     V2F_C4B_T2F_Quad* out = nullptr;
     for (; i < to; ++i) {
-        auto* s = static_cast<Sprite*>(children[i]);
-        if (!s->drawsAsLeaf_) break;
+        Node* node = children[i];
+        if (!node->drawsAsLeaf_) break;
+        auto* s = static_cast<Sprite*>(node);
         if (plain && s->visible_) [[likely]] {
             const bool moved = parentChanged || s->worldDirty_;
             const AffineTransform& t = s->world_;
