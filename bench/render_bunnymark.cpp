@@ -203,13 +203,21 @@ bool makeEngine(int n, bool submit, Workload& w) {
               (eng::Renderer::getInstance()->isDesktopGL() ? ", desktop GL" : ", GL ES");
     const bool snap = std::getenv("BUNNYMARK_SNAP") != nullptr;  // whole-pixel positions (experiment)
     w.frame = [=] {
-        for (size_t i = 0; i < bunnies->size(); ++i) {
-            step((*bunnies)[i]);
-            if (snap)
-                (*sprites)[i]->setPosition(std::floor((*bunnies)[i].x), std::floor((*bunnies)[i].y));
-            else
-                (*sprites)[i]->setPosition((*bunnies)[i].x, (*bunnies)[i].y);
-        }
+        // Pointers taken once: setPosition is a virtual call, after which the vectors would be
+        // read again.
+        Bunny* b = bunnies->data();
+        eng::Sprite* const* s = sprites->data();
+        const size_t n = bunnies->size();
+        if (snap)
+            for (size_t i = 0; i < n; ++i) {
+                step(b[i]);
+                s[i]->setPosition(std::floor(b[i].x), std::floor(b[i].y));
+            }
+        else
+            for (size_t i = 0; i < n; ++i) {
+                step(b[i]);
+                s[i]->setPosition(b[i].x, b[i].y);
+            }
         director->mainLoop();
     };
     w.drawCalls = [] { return double(eng::Renderer::getInstance()->getDrawCalls()); };

@@ -83,6 +83,20 @@ public:
         if (quadCount_ > quadCapacity_) grow(quadCount_);
         return &quads_[at];
     }
+    // Room for up to count quads of one batch, filled in order from the pointer returned; the
+    // caller ends with endQuads(one past the last quad it wrote) before the next call to the
+    // renderer. The same batches as addQuads one at a time.
+    V2F_C4B_T2F_Quad* beginQuads(GLuint texture, GLProgram* program, BlendFunc blend, size_t count) {
+        if (!quadCount_ || texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_) {
+            flush();
+            batchTexture_ = texture;
+            batchProgram_ = program;
+            batchBlend_ = blend;
+        }
+        if (quadCount_ + count > quadCapacity_) grow(quadCount_ + count);
+        return &quads_[quadCount_];
+    }
+    void endQuads(const V2F_C4B_T2F_Quad* end) { quadCount_ = static_cast<size_t>(end - quads_.get()); }
     void addQuad(const V2F_C4B_T2F_Quad& quad, GLuint texture, GLProgram* program, BlendFunc blend) {
         *addQuads(texture, program, blend, 1) = quad;
     }

@@ -66,6 +66,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, z);
+    childrenChanged();
     child->markTransformDirty();
     if (running_) {
         child->onEnter();
@@ -88,6 +89,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    childrenChanged();
     child->parent_ = nullptr;
     child->release();
 }
@@ -113,6 +115,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         auto it = std::find(children_.begin(), children_.end(), child.get());
         if (it == children_.end()) continue;
         children_.erase(it);
+        childrenChanged();
         child->parent_ = nullptr;
         child->release();
     }
@@ -151,11 +154,8 @@ void Node::setPosition(const Vec2& p) {
 
 void Node::setAnchorPoint(const Vec2& a) {
     anchorPoint_ = a;
+    anchorInPoints_ = {a.x * contentSize_.width, a.y * contentSize_.height};
     markTransformDirty();
-}
-
-Vec2 Node::getAnchorPointInPoints() const {
-    return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
@@ -165,6 +165,7 @@ void Node::ignoreAnchorPointForPosition(bool ignore) {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    anchorInPoints_ = {anchorPoint_.x * size.width, anchorPoint_.y * size.height};
     markTransformDirty();
 }
 
@@ -224,7 +225,7 @@ void Node::setUserObject(Ref* object) {
 // ---- Geometry
 
 void Node::updateTransform() const {
-    const float ax = anchorPoint_.x * contentSize_.width, ay = anchorPoint_.y * contentSize_.height;
+    const float ax = anchorInPoints_.x, ay = anchorInPoints_.y;
     float x = position_.x, y = position_.y;
     if (ignoreAnchor_) {
         x += ax;
@@ -329,16 +330,22 @@ void Node::visitTree(Renderer* renderer, const AffineTransform& parentWorld, boo
     if (!visible_) return skipVisit(parentChanged);
     const bool changed = parentChanged || worldDirty_;
     updateWorldTransform(parentWorld, parentChanged);
-    auto visitChild = [&](Node* child) {
-        if (child->drawsAsSprite_ && child->children_.empty())
-            static_cast<Sprite*>(child)->visitLeaf(renderer, world_, changed);
-        else
-            child->visitTree(renderer, world_, changed);
-    };
-    size_t i = 0, n = children_.size();
-    for (; i < n && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i]);
+    size_t behind = 0;
+    const size_t n = children_.size();
+    while (behind < n && children_[behind]->localZOrder_ < 0) ++behind;
+    visitChildren(renderer, 0, behind, changed);
     draw(renderer, world_);
-    for (; i < n; ++i) visitChild(children_[i]);
+    visitChildren(renderer, behind, n, changed);
+}
+
+void Node::visitChildren(Renderer* renderer, size_t from, size_t to, bool changed) {
+    for (size_t i = from; i < to;) {
+        Node* child = children_[i];
+        if (child->drawsAsLeaf_)
+            i = Sprite::drawLeaves(renderer, children_.data(), i, to, world_, changed);
+        else
+            child->visitTree(renderer, world_, changed), ++i;
+    }
 }
 
 // ---- Actions

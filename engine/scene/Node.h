@@ -77,7 +77,7 @@ public:
     // In fractions of the content size; (0, 0) for a plain node.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorPointInPoints() const { return anchorInPoints_; }
     virtual void ignoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& size);
@@ -206,7 +206,7 @@ protected:
     // Makes the world transform again under parentWorld when it or this node's transform changed.
     [[gnu::always_inline]] void updateWorldTransform(const AffineTransform& parentWorld, bool parentChanged) {
         if (!parentChanged && !worldDirty_) return;
-        if (transformDirty_ && rotation_ == 0 && parentWorld.isAxisAligned()) [[likely]]
+        if (rotation_ == 0 && parentWorld.isAxisAligned()) [[likely]]
             placeUnturned(parentWorld);
         else
             placeUnder(parentWorld);
@@ -218,6 +218,8 @@ protected:
     bool parentCascades() const { return parent_ && (parent_->cascadeColor_ || parent_->cascadeOpacity_); }
     // Set by Sprite, whose draw no subclass replaces: the walk draws a childless one itself.
     bool drawsAsSprite_ = false;
+    // drawsAsSprite_ and no children: kept by every change of the children.
+    bool drawsAsLeaf_ = false;
     // The node's own colour or opacity changed since a subclass last read them.
     bool colorDirty_ = true;
     // Children with z < 0 come first in this list; visit walks it in order.
@@ -225,6 +227,15 @@ protected:
     Node* parent_ = nullptr;
 
 private:
+    friend class Sprite;  // draws runs of childless sprites from their parent's walk
+
+    // The world transform's terms of an unturned node under an axis-aligned parent (b = c = 0).
+    struct AlignedWorld {
+        float a, d, tx, ty;
+    };
+    // Walks children[from, to): runs of childless sprites go to Sprite::drawLeaves.
+    void visitChildren(Renderer* renderer, size_t from, size_t to, bool changed);
+    void childrenChanged() { drawsAsLeaf_ = drawsAsSprite_ && children_.empty(); }
     // The displayed values when the parent cascades: its displayed ones multiplied in.
     uint8_t cascadedOpacity() const;
     Color3B cascadedColor() const;
@@ -235,20 +246,21 @@ private:
     // The world transform of a node without rotation under an axis-aligned parent, straight from
     // the node's fields: parentWorld * nodeToParentTransform() but for the signs of zeros. The
     // node's own transform is left to be made when asked for.
-    void placeUnturned(const AffineTransform& parentWorld) {
-        const float ax = anchorPoint_.x * contentSize_.width, ay = anchorPoint_.y * contentSize_.height;
+    AlignedWorld placeUnturned(const AffineTransform& parentWorld) {
+        return placeUnturned(parentWorld.a, parentWorld.d, parentWorld.tx, parentWorld.ty);
+    }
+    // The same under the parent's terms a, d, tx, ty.
+    AlignedWorld placeUnturned(float pa, float pd, float ptx, float pty) {
+        const float ax = anchorInPoints_.x, ay = anchorInPoints_.y;
         float x = position_.x, y = position_.y;
-        if (ignoreAnchor_) {
+        if (ignoreAnchor_) [[unlikely]] {
             x += ax;
             y += ay;
         }
-        const float pa = parentWorld.a, pd = parentWorld.d;
-        world_ = {pa * scaleX_,
-                  0,
-                  0,
-                  pd * scaleY_,
-                  pa * (x - scaleX_ * ax) + parentWorld.tx,
-                  pd * (y - scaleY_ * ay) + parentWorld.ty};
+        const AlignedWorld w{pa * scaleX_, pd * scaleY_, pa * (x - scaleX_ * ax) + ptx,
+                             pd * (y - scaleY_ * ay) + pty};
+        world_ = {w.a, 0, 0, w.d, w.tx, w.ty};
+        return w;
     }
     void detachChild(Node* child, bool cleanup);
 
@@ -257,6 +269,7 @@ private:
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
+    Vec2 anchorInPoints_;  // anchorPoint_ times contentSize_
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     Color3B color_ = Color3B::WHITE;
     uint8_t opacity_ = 255;

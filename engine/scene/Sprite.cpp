@@ -190,7 +190,8 @@ Color4B Sprite::cascadedVertexColor() const {
 
 void Sprite::refreshVertexColor() {
     colorPremultiplied_ = texture_->hasPremultipliedAlpha();
-    vertexColor_ = vertexColorOf(this, colorPremultiplied_);
+    const Color4B color = vertexColorOf(this, colorPremultiplied_);
+    quad_.bl.color = quad_.br.color = quad_.tr.color = quad_.tl.color = color;
     colorDirty_ = false;
 }
 
@@ -205,6 +206,79 @@ void Sprite::putTurnedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, co
     q->br = {ax2 + cy1 + tx, bx2 + dy1 + ty, color, in.br.u, in.br.v};
     q->tr = {ax2 + cy2 + tx, bx2 + dy2 + ty, color, in.tr.u, in.tr.v};
     q->tl = {ax1 + cy2 + tx, bx1 + dy2 + ty, color, in.tl.u, in.tl.v};
+}
+
+V2F_C4B_T2F_Quad* Sprite::LeafBatch::start(const Sprite* s, size_t left, V2F_C4B_T2F_Quad* out) {
+    Texture2D* t = s->texture_.get();
+    GLProgram* p = s->program_.get();
+    if (!t || !p) return nullptr;
+    end(out);
+    texture = t;
+    program = p;
+    blend = bits(s->blend_);
+    premultiplied = t->hasPremultipliedAlpha();
+    return renderer->beginQuads(t->getName(), p, s->blend_, left);
+}
+
+size_t Sprite::drawLeaves(Renderer* renderer, Node* const* children, size_t i, size_t to,
+                          const AffineTransform& parentWorld, bool parentChanged) {
+    const bool cascades = children[i]->parentCascades();
+    // The common case inline: a visible unturned sprite under an axis-aligned parent that does
+    // not cascade its colour.
+    const bool plain = parentWorld.isAxisAligned() && !cascades;
+    const float pa = parentWorld.a, pd = parentWorld.d, ptx = parentWorld.tx, pty = parentWorld.ty;
+    LeafBatch batch{renderer};
+    V2F_C4B_T2F_Quad* out = nullptr;
+    for (; i < to; ++i) {
+        Node* node = children[i];
+        if (!node->drawsAsLeaf_) break;
+        auto* s = static_cast<Sprite*>(node);
+        if (plain && s->visible_) [[likely]] {
+            const bool moved = parentChanged || s->worldDirty_;
+            const AffineTransform& t = s->world_;
+            if (moved ? s->rotation_ == 0 : t.isAxisAligned()) [[likely]] {
+                const AlignedWorld w =
+                    moved ? s->placeUnturned(pa, pd, ptx, pty) : AlignedWorld{t.a, t.d, t.tx, t.ty};
+                s->worldDirty_ = false;
+                V2F_C4B_T2F_Quad* q = out;
+                if (!q || !batch.takes(s)) [[unlikely]] {
+                    q = batch.start(s, to - i, out);
+                    if (!q) continue;
+                }
+                out = q + 1;
+                if (s->colorDirty_ || s->colorPremultiplied_ != batch.premultiplied) [[unlikely]]
+                    s->refreshVertexColor();
+                putAlignedQuad(q, s->quad_, w.a, w.d, w.tx, w.ty);
+                continue;
+            }
+        }
+        out = s->drawLeaf(batch, to - i, out, parentWorld, parentChanged, cascades);
+    }
+    batch.end(out);
+    return i;
+}
+
+V2F_C4B_T2F_Quad* Sprite::drawLeaf(LeafBatch& batch, size_t left, V2F_C4B_T2F_Quad* out,
+                                   const AffineTransform& parentWorld, bool parentChanged, bool cascades) {
+    if (!visible_) {
+        skipVisit(parentChanged);
+        return out;
+    }
+    updateWorldTransform(parentWorld, parentChanged);
+    V2F_C4B_T2F_Quad* q = out;
+    if (!q || !batch.takes(this)) {
+        q = batch.start(this, left, out);
+        if (!q) return out;
+    }
+    Color4B color;
+    if (cascades) {
+        color = cascadedVertexColor();
+    } else {
+        if (colorDirty_ || colorPremultiplied_ != batch.premultiplied) refreshVertexColor();
+        color = quad_.bl.color;
+    }
+    putQuad(q, quad_, world_, color);
+    return q + 1;
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& t) {

@@ -4,6 +4,9 @@
 // Colour and opacity (the node's displayed ones) tint it. Sprites that follow each other in the
 // drawing order and share texture, program and blend function are drawn in one call.
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/render/GLProgram.h"
@@ -74,14 +77,13 @@ public:
 
     // Final: the scene walk draws a childless sprite without calling it (Node::visit).
     void draw(Renderer* renderer, const AffineTransform& worldTransform) final;
-    // The walk's visit of a sprite without children (Node::visit).
-    inline void visitLeaf(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged);
 
-    // The quad in the sprite's own space (positions) with its texture coordinates.
+    // The quad in the sprite's own space (positions) with its texture coordinates and, once drawn,
+    // its vertices' colour (but under a cascading parent).
     const V2F_C4B_T2F_Quad& getQuad() const { return quad_; }
 
 protected:
-    Sprite() { drawsAsSprite_ = true; }
+    Sprite() { drawsAsSprite_ = drawsAsLeaf_ = true; }
     void updatePositions();
     void updateTexCoords();
     // The vertices' colour: kept while the node's colour and opacity and the texture's kind of
@@ -91,13 +93,16 @@ protected:
             return cascadedVertexColor();
         if (colorDirty_ || texture_->hasPremultipliedAlpha() != colorPremultiplied_) [[unlikely]]
             refreshVertexColor();
-        return vertexColor_;
+        return quad_.bl.color;
     }
     Color4B cascadedVertexColor() const;
     void refreshVertexColor();
     // The quad's corners under t, as t.apply gives them, into the batch's room q.
     static inline void putQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, const AffineTransform& t,
                                Color4B color);
+    // The same for an axis-aligned t (b = c = 0) of the given terms, the colour quad's own.
+    static inline void putAlignedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, float a, float d,
+                                      float tx, float ty);
     static void putTurnedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, const AffineTransform& t,
                               Color4B color);
 
@@ -111,9 +116,41 @@ protected:
     Vec2 offsetPosition_;
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    // Its corners' colours are the vertices' colour while no parent cascades (vertexColor).
     V2F_C4B_T2F_Quad quad_{};
-    Color4B vertexColor_;
     bool colorPremultiplied_ = false;
+
+private:
+    friend class Node;
+    // The batch a run of childless sprites fills: room for every sprite left in the run, taken
+    // when the batch starts. The caller keeps the next free quad, null before the first batch.
+    struct LeafBatch {
+        Renderer* renderer;
+        Texture2D* texture = nullptr;
+        GLProgram* program = nullptr;
+        uint64_t blend = 0;  // the BlendFunc's bits
+        bool premultiplied = false;
+
+        static uint64_t bits(BlendFunc b) { return std::bit_cast<uint64_t>(b); }
+        bool takes(const Sprite* s) const {
+            return s->texture_.get() == texture && s->program_.get() == program && bits(s->blend_) == blend;
+        }
+        // Ends the batch filled up to out and starts one for s with room for left quads: its first
+        // free quad, or null (out kept) when s draws nothing.
+        V2F_C4B_T2F_Quad* start(const Sprite* s, size_t left, V2F_C4B_T2F_Quad* out);
+        void end(V2F_C4B_T2F_Quad* out) {
+            if (out) renderer->endQuads(out);
+        }
+    };
+    // Draws children[i, to) of one parent, under its world transform parentWorld, up to the first
+    // that is not a childless sprite; returns that one's index. The visit of each is the one
+    // visitTree makes, the quads go into the renderer's batch in the same order.
+    static size_t drawLeaves(Renderer* renderer, Node* const* children, size_t i, size_t to,
+                             const AffineTransform& parentWorld, bool parentChanged);
+    // One of them, any case (hidden, turned, under a turned or cascading parent).
+    // Its quad goes to out (the next free quad of the batch); returns the next free quad after it.
+    V2F_C4B_T2F_Quad* drawLeaf(LeafBatch& batch, size_t left, V2F_C4B_T2F_Quad* out,
+                               const AffineTransform& parentWorld, bool parentChanged, bool cascades);
 };
 
 // The colour of a node's vertices: its displayed colour and opacity, multiplied through when the
@@ -143,14 +180,16 @@ inline void Sprite::putQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, c
     q->tl = {x1, y2, color, in.tl.u, in.tl.v};
 }
 
-inline void Sprite::visitLeaf(Renderer* renderer, const AffineTransform& parentWorld, bool parentChanged) {
-    if (!isVisible()) return skipVisit(parentChanged);
-    updateWorldTransform(parentWorld, parentChanged);
-    Texture2D* texture = texture_.get();
-    if (!texture || !program_) return;
-    const Color4B color = vertexColor();
-    putQuad(renderer->addQuads(texture->getName(), program_.get(), blend_, 1), quad_, worldTransform(),
-            color);
+// The quad as it is (texture coordinates, colour), then its corners.
+inline void Sprite::putAlignedQuad(V2F_C4B_T2F_Quad* q, const V2F_C4B_T2F_Quad& quad, float a, float d,
+                                   float tx, float ty) {
+    const float x1 = a * quad.bl.x + tx, x2 = a * quad.tr.x + tx;
+    const float y1 = d * quad.bl.y + ty, y2 = d * quad.tr.y + ty;
+    std::memcpy(q, &quad, sizeof quad);
+    q->bl.x = x1, q->bl.y = y1;
+    q->br.x = x2, q->br.y = y1;
+    q->tr.x = x2, q->tr.y = y2;
+    q->tl.x = x1, q->tl.y = y2;
 }
 
 }  // namespace eng

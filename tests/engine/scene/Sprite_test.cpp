@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "support/GLTest.h"
@@ -159,6 +163,116 @@ TEST_F(SpriteTest, SpritesFollowTheirParentsChangesFromFrameToFrame) {
     EXPECT_TRUE(colorNear(pixel(224, 323), black));
     EXPECT_TRUE(colorNear(pixel(256, 356), white));
     EXPECT_TRUE(colorNear(pixel(263, 363), white));
+}
+
+// Sprites side by side under one parent are drawn as one run; each change below, made between
+// two frames, must show in the next one. The parent starts at (100, 100); A, B and C are 4 x 4
+// white sprites about their centres at (10, 10), (30, 10) and (50, 10) in it, so first at
+// 108..111, 128..131 and 148..151 by 108..111; an empty sprite E sits between A and B.
+TEST_F(SpriteTest, RunOfSpritesFollowsEveryChangeOfItsSpritesAndTheirParent) {
+    const Color4B white{255, 255, 255, 255}, black{0, 0, 0, 255}, yellow{255, 255, 0, 255},
+        green{0, 255, 0, 255};
+    std::string file = writePng("w4.png", 4, 4, {255, 255, 255, 255});
+    auto* parent = eng::Node::create();
+    parent->setPosition(100, 100);
+    Sprite* a = Sprite::create(file);
+    Sprite* b = Sprite::create(file);
+    Sprite* c = Sprite::create(file);
+    a->setPosition(10, 10);
+    b->setPosition(30, 10);
+    c->setPosition(50, 10);
+    parent->addChild(a);
+    parent->addChild(Sprite::create());
+    parent->addChild(b);
+    parent->addChild(c);
+    scene()->addChild(parent);
+    eng::RefPtr<Sprite> d = Sprite::create(file);  // C's child for a while
+
+    struct Probe {
+        int x, y;
+        Color4B color;
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        std::vector<Probe> probes;
+        unsigned drawCalls;
+    };
+    const Step steps[] = {
+        {"nothing yet",
+         [] {},
+         {{108, 108, white}, {131, 111, white}, {148, 108, white}, {112, 108, black}},
+         1},
+        // Clockwise about the parent's origin: (x, y) goes to (100 + y, 100 - x).
+        {"the parent turned a quarter",
+         [&] { parent->setRotation(90); },
+         {{109, 89, white}, {109, 69, white}, {109, 49, white}, {128, 108, black}},
+         1},
+        {"the parent turned back, A anchored at its corner",
+         [&] {
+             parent->setRotation(0);
+             a->setAnchorPoint(Vec2(0, 0));
+         },
+         {{110, 110, white}, {113, 113, white}, {109, 109, black}, {109, 89, black}},
+         1},
+        {"B shows a 2 x 2 rectangle: 129..130",
+         [&] { b->setTextureRect(eng::Rect(0, 0, 2, 2)); },
+         {{129, 109, white}, {130, 110, white}, {128, 108, black}, {131, 110, black}},
+         1},
+        {"a yellow parent cascades, C green",
+         [&] {
+             parent->setCascadeColorEnabled(true);
+             parent->setColor({255, 255, 0});
+             c->setColor({0, 255, 0});
+         },
+         {{110, 110, yellow}, {129, 109, yellow}, {148, 108, green}},
+         1},
+        {"the parent cascades no more",
+         [&] { parent->setCascadeColorEnabled(false); },
+         {{110, 110, white}, {129, 109, white}, {148, 108, green}},
+         1},
+        {"B hidden, the parent moved up by 100",
+         [&] {
+             b->setVisible(false);
+             parent->setPosition(100, 200);
+         },
+         {{110, 210, white}, {129, 209, black}, {148, 208, green}, {110, 110, black}},
+         1},
+        {"B shown again where the parent went",
+         [&] { b->setVisible(true); },
+         {{129, 209, white}, {130, 210, white}, {129, 109, black}},
+         1},
+        // D about C's corner (148, 208): 146..149 by 206..209.
+        {"C has a child",
+         [&] { c->addChild(d.get()); },
+         {{146, 206, white}, {151, 211, green}, {110, 210, white}},
+         1},
+        {"C has no child again", [&] { c->removeAllChildren(); }, {{146, 206, black}, {148, 208, green}}, 1},
+        // About A's anchor (110, 210): 110..113 by 206..209.
+        {"A turned a quarter",
+         [&] { a->setRotation(90); },
+         {{110, 206, white}, {113, 209, white}, {111, 211, black}},
+         1},
+        {"nothing changed", [] {}, {{110, 206, white}, {113, 209, white}, {111, 211, black}}, 1},
+        {"C placed by its corner",
+         [&] { c->ignoreAnchorPointForPosition(true); },
+         {{150, 210, green}, {153, 213, green}, {149, 209, black}},
+         1},
+        {"B added its colours (another blend)",
+         [&] { b->setBlendFunc(eng::BlendFunc::ADDITIVE); },
+         {{110, 206, white}, {129, 209, white}, {150, 210, green}},
+         3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        renderFrame();
+        for (const Probe& p : step.probes) {
+            SCOPED_TRACE(testing::Message() << "pixel " << p.x << "," << p.y);
+            EXPECT_TRUE(colorNear(pixel(p.x, p.y), p.color));
+        }
+        EXPECT_EQ(eng::Renderer::getInstance()->getDrawCalls(), step.drawCalls);
+    }
 }
 
 TEST_F(SpriteTest, HiddenParentHidesItsSprites) {
