@@ -72,12 +72,7 @@ public:
     // Room for count quads in the current batch, to be filled by the caller before the next
     // call to the renderer. texture 0 draws untextured (a position-colour program).
     V2F_C4B_T2F_Quad* addQuads(GLuint texture, GLProgram* program, BlendFunc blend, int count) {
-        if (!quadCount_ || texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_) {
-            flush();
-            batchTexture_ = texture;
-            batchProgram_ = program;
-            batchBlend_ = blend;
-        }
+        joinBatch(texture, program, blend);
         size_t at = quadCount_;
         quadCount_ += static_cast<size_t>(count);
         if (quadCount_ > quadCapacity_) grow(quadCount_);
@@ -87,12 +82,7 @@ public:
     // caller ends with endQuads(one past the last quad it wrote) before the next call to the
     // renderer. The same batches as addQuads one at a time.
     V2F_C4B_T2F_Quad* beginQuads(GLuint texture, GLProgram* program, BlendFunc blend, size_t count) {
-        if (!quadCount_ || texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_) {
-            flush();
-            batchTexture_ = texture;
-            batchProgram_ = program;
-            batchBlend_ = blend;
-        }
+        joinBatch(texture, program, blend);
         if (quadCount_ + count > quadCapacity_) grow(quadCount_ + count);
         return &quads_[quadCount_];
     }
@@ -153,6 +143,15 @@ private:
     // Fills the bound vertex buffer with size bytes as the submission form says.
     void uploadVertices(const void* data, size_t size);
     void grow(size_t needed);
+    // Sends the batch so far unless it has this texture, program and blend, which the next starts with.
+    void joinBatch(GLuint texture, GLProgram* program, BlendFunc blend) {
+        if (quadCount_ && texture == batchTexture_ && program == batchProgram_ && blend == batchBlend_)
+            return;
+        flush();
+        batchTexture_ = texture;
+        batchProgram_ = program;
+        batchBlend_ = blend;
+    }
 
     struct Target {
         GLint fbo;
