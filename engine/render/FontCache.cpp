@@ -124,7 +124,7 @@ void FontCache::prepare() {
 
 FontCache::FontCache() {
     if (!TTF_WasInit() && TTF_Init() != 0) log("FONT: TTF_Init failed: %s", TTF_GetError());
-    FcInit();
+    prepare();
 }
 
 FontCache::~FontCache() {

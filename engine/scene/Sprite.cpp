@@ -252,14 +252,14 @@ size_t Sprite::drawLeaves(Renderer* renderer, Node* const* children, size_t i, s
                 continue;
             }
         }
-        out = s->drawLeaf(batch, to - i, out, parentWorld, parentChanged, cascades);
+        out = s->drawLeaf(batch, to - i, out, parentWorld, parentChanged);
     }
     batch.end(out);
     return i;
 }
 
 V2F_C4B_T2F_Quad* Sprite::drawLeaf(LeafBatch& batch, size_t left, V2F_C4B_T2F_Quad* out,
-                                   const AffineTransform& parentWorld, bool parentChanged, bool cascades) {
+                                   const AffineTransform& parentWorld, bool parentChanged) {
     if (!visible_) {
         skipVisit(parentChanged);
         return out;
@@ -270,14 +270,7 @@ V2F_C4B_T2F_Quad* Sprite::drawLeaf(LeafBatch& batch, size_t left, V2F_C4B_T2F_Qu
         q = batch.start(this, left, out);
         if (!q) return out;
     }
-    Color4B color;
-    if (cascades) {
-        color = cascadedVertexColor();
-    } else {
-        if (colorDirty_ || colorPremultiplied_ != batch.premultiplied) refreshVertexColor();
-        color = quad_.bl.color;
-    }
-    putQuad(q, quad_, world_, color);
+    putQuad(q, quad_, world_, vertexColor());
     return q + 1;
 }
 

@@ -150,7 +150,7 @@ private:
     // One of them, any case (hidden, turned, under a turned or cascading parent).
     // Its quad goes to out (the next free quad of the batch); returns the next free quad after it.
     V2F_C4B_T2F_Quad* drawLeaf(LeafBatch& batch, size_t left, V2F_C4B_T2F_Quad* out,
-                               const AffineTransform& parentWorld, bool parentChanged, bool cascades);
+                               const AffineTransform& parentWorld, bool parentChanged);
 };
 
 // The colour of a node's vertices: its displayed colour and opacity, multiplied through when the

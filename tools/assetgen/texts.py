@@ -36,22 +36,20 @@ def localised(code, rel):
 def strings(src_dir, out_dir):
     """One "key"="value"; line per entry, keys in the English file's order. A line break in a value
     is written as backslash n, which the game turns back into a line break."""
-    with open(os.path.join(src_dir, "en.json"), encoding="utf-8") as f:
-        english = json.load(f)
+    english = table(src_dir, "en")
     keys = list(english)
     written = []
     for code, suffix in LANGUAGES:
-        with open(os.path.join(src_dir, code + ".json"), encoding="utf-8") as f:
-            table = json.load(f)
-        missing = [k for k in keys if not table.get(k)]
-        extra = [k for k in table if k not in english]
+        texts = table(src_dir, code)
+        missing = [k for k in keys if not texts.get(k)]
+        extra = [k for k in texts if k not in english]
         if missing or extra:
             raise AssetError("strings %s: missing %s, unknown %s" % (code, missing, extra))
         lines = []
         for k in keys:
             if "=" in k or '"' in k:
                 raise AssetError("strings: key %r may not hold '=' or '\"'" % k)
-            v = table[k].replace("\r\n", "\n").replace("\n", "\\n")
+            v = texts[k].replace("\r\n", "\n").replace("\n", "\\n")
             lines.append('"%s"="%s";' % (k, v))
         rel = "var/i18/Localizable%s.strings" % suffix
         _write(os.path.join(out_dir, rel), "\n".join(lines) + "\n")

@@ -326,11 +326,6 @@ public final class DesktopLauncher {
     /** Exit codes of the save folder: another process uses it; the progress could not be kept. */
     static final int EXIT_IN_USE = 6, EXIT_NOT_KEPT = 7;
 
-    /**
-     * Locks the save folder. Another process holding it ends this one; a folder that cannot be
-     * written ends a headless run, while a window runs on and the game tells the player. False when
-     * the process is ending.
-     */
     // The loader's thread may still be starting the offscreen display after the library loaded:
     // the process ends only once it is done, so that the exit's clean-up never runs beside it.
     private static LibraryLoader loader;
@@ -346,6 +341,11 @@ public final class DesktopLauncher {
         System.exit(code);
     }
 
+    /**
+     * Locks the save folder. Another process holding it ends this one; a folder that cannot be
+     * written ends a headless run, while a window runs on and the game tells the player. False when
+     * the process is ending.
+     */
     private static boolean lockSaveFolder(Options o) {
         int lock = SaveFolder.nativeLock(o.saveDir);
         if (lock == SaveFolder.LOCKED) return true;
